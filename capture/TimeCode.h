@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+inline const QString ZeroTimeCode = QStringLiteral("00:00:00,000");
+inline const QString FirstCueTimeCode = QStringLiteral("00:00:00,001");
+// What a time box may show before it has been tidied; it counts as the zero time code.
+inline const QString BareZeroText = QStringLiteral(":0");
+
+// The milliseconds of a position: its first three decimals after rounding to 15
+// significant digits, cut (not rounded) after the third.
+QString MillisecondsText(double seconds);
+
+// The time code for a player position string (mm:ss or hh:mm:ss) and position:
+// "00:" is put in front of the mm:ss form; any other form is joined unchanged.
+QString TimeCodeFromPosition(const QString& positionString, double seconds);
+
+// Reads hours, minutes, seconds and milliseconds by their fixed positions; the
+// separators are not looked at. Throws ConversionError when a field is not a number.
+long double TimeCodeToSeconds(const QString& timeCode);

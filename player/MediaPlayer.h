@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+// The operations the windows need of a media player. Every read is cheap and never
+// blocks, so the 1 ms timer tick may call any of them at any rate. A call that fails
+// throws Failure. After release() every operation is harmless and does nothing.
+class MediaPlayer {
+public:
+    static constexpr int PlayStatePlaying = 3;
+
+    virtual ~MediaPlayer() = default;
+
+    // Opens the file at this full path; a file that cannot be played shows in status().
+    virtual void setUrl(const QString& path) = 0;
+    // Starts or resumes playback at the current position.
+    virtual void play() = 0;
+    // Halts playback; the position stays.
+    virtual void pause() = 0;
+    // Leaves the opened media loaded, paused at 0, until the next play().
+    virtual void stop() = 0;
+    // Seconds from the start of the media; 0 while nothing is open.
+    virtual double currentPosition() const = 0;
+    // Jumps there and goes on playing if it was playing; a read right after gives the new position.
+    virtual void setCurrentPosition(double seconds) = 0;
+    // The whole minutes and seconds as mm:ss below one hour, hh:mm:ss from one hour on,
+    // seconds never rounded up; empty while no media is open.
+    virtual QString currentPositionString() const = 0;
+    // PlayStatePlaying exactly while playing; other values are not meaningful to callers.
+    virtual int playState() const = 0;
+    // What the player is doing, for the user's eyes.
+    virtual QString status() const = 0;
+    // Where the video is drawn inside its panel: (0, 0, panel width, panel height).
+    virtual void setPositionRect(const QRect& rect) = 0;
+    // Lets go of the player for good; nothing touches the playback engine after this.
+    virtual void release() = 0;
+};

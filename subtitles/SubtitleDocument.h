@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+// Splits a text into lines at CR LF or LF. A final line break ends the last line and
+// adds no empty line; a last line without one is kept.
+QStringList SplitDocumentLines(const QString& text);
+
+// One subtitle document as a list of lines. Every operation that changes it is one
+// change and calls the change handler once, after the change is made.
+class SubtitleDocument {
+public:
+    const QStringList& lines() const { return m_lines; }
+    qsizetype lineCount() const { return m_lines.size(); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // The document's text: every line, the last included, followed by CR LF.
+    QString text() const;
+
+    void appendLines(const QStringList& lines);
+    // Makes the lines exactly the lines of the text (ReplaceDocumentText).
+    void replaceText(const QString& text);
+    void setLine(qsizetype index, const QString& line);
+    // Empties the document without a change: emptying it writes no file.
+    void clear() { m_lines.clear(); }
+
+    void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+private:
+    void changed();
+
+    QStringList m_lines;
+    std::function<void()> m_onChange;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "common/Errors.h"
+#include "subtitles/SubtitleDocument.h"
+
+struct CaptureState;
+struct StylePair;
+
+// The plain cue list and the formatted document, mirrored into their subtitle files
+// after every change.
+class SubtitleDocuments {
+public:
+    SubtitleDocuments(CaptureState& state, ErrorReport report);
+    SubtitleDocuments(const SubtitleDocuments&) = delete;
+    SubtitleDocuments& operator=(const SubtitleDocuments&) = delete;
+
+    SubtitleDocument& plain() { return m_plain; }
+    SubtitleDocument& formatted() { return m_formatted; }
+    const SubtitleDocument& plain() const { return m_plain; }
+    const SubtitleDocument& formatted() const { return m_formatted; }
+
+    // Runs after a change of the plain cue list and before its file is saved, so the
+    // formatted document takes the user's edit first.
+    void setPlainEditSync(std::function<void()> sync) { m_plainEditSync = std::move(sync); }
+
+    // Appends the cue's plain block, then its formatted block; each append is one change.
+    void AppendCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText,
+                        const StylePair& pair, bool customStyleActive);
+
+    // Write the document to its file while a subtitle path is set; throw FileError on failure.
+    void SaveFormattedFile() const;
+    void SavePlainFile() const;
+    // The formatted document takes the text of the file at SubtitlePath; throws FileError.
+    void LoadFormattedFile();
+    // Empties the formatted document, then the plain cue list, writing no file.
+    void clear();
+
+private:
+    void TempRichEditChange();
+    void UserRichEditChange();
+
+    CaptureState& m_state;
+    ErrorReport m_report;
+    SubtitleDocument m_plain;
+    SubtitleDocument m_formatted;
+    std::function<void()> m_plainEditSync;
+};

@@ -1,0 +1,99 @@
+#include "subtitles/SubtitleFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "capture/CaptureState.h"
+#include "common/Errors.h"
+
+void SetVideoNames(CaptureState& state, const QString& videoPath)
+{
+    const QFileInfo info(videoPath);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    state.VideoBaseName = dot < 0 ? name : name.left(dot);
+    QString folder = info.absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    state.VideoFolder = folder;
+    state.SubtitleFileName = state.VideoBaseName + QStringLiteral(".srt");
+}
+
+QString FormattedSubtitlePath(const CaptureState& state)
+{
+    return state.VideoFolder + state.SubtitleFileName;
+}
+
+QString PlainSubtitlePath(const CaptureState& state)
+{
+    return state.VideoFolder + QStringLiteral("NoFormat") + state.SubtitleFileName;
+}
+
+QString BackupPath(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
+QByteArray EncodeSubtitleText(const QString& text)
+{
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder(text);
+}
+
+QString DecodeSubtitleBytes(const QByteArray& bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString asUtf8 = utf8(body);
+    if (!utf8.hasError())
+        return asUtf8;
+#ifdef Q_OS_WIN
+    QStringDecoder legacy(QStringConverter::System);
+#else
+    // Linux systems speak UTF-8; a file that is not UTF-8 most likely comes from a Chinese Windows system.
+    QStringDecoder legacy("GB18030");
+#endif
+    return legacy.isValid() ? legacy(body) : asUtf8;
+}
+
+void SaveSubtitleText(const QString& path, const QString& text)
+{
+    const auto fail = [&path](const QString& reason) {
+        return FileError(path, QStringLiteral(u"无法保存字幕文件 %1：%2").arg(path, reason));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    const QByteArray bytes = EncodeSubtitleText(text);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw fail(reason);
+    }
+    if (!file.commit())
+        throw fail(file.errorString());
+}
+
+QString LoadSubtitleText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, QStringLiteral(u"无法读取字幕文件 %1：%2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(path, QStringLiteral(u"无法读取字幕文件 %1：%2").arg(path, file.errorString()));
+    return DecodeSubtitleBytes(bytes);
+}
+
+void RotateBackups(const CaptureState& state)
+{
+    for (const QString& path : {state.SubtitlePath, PlainSubtitlePath(state)}) {
+        QFile::remove(BackupPath(path));
+        QFile::rename(path, BackupPath(path));
+    }
+}

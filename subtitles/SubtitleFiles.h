@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct CaptureState;
+
+// Sets VideoBaseName, VideoFolder and SubtitleFileName from the chosen video's path.
+void SetVideoNames(CaptureState& state, const QString& videoPath);
+// VideoFolder + SubtitleFileName: the formatted subtitle file.
+QString FormattedSubtitlePath(const CaptureState& state);
+// VideoFolder + "NoFormat" + SubtitleFileName: the plain subtitle file.
+QString PlainSubtitlePath(const CaptureState& state);
+QString BackupPath(const QString& path);
+
+// A subtitle file's bytes: the system code page, no byte-order mark.
+QByteArray EncodeSubtitleText(const QString& text);
+// Reads leniently: a UTF-8 byte-order mark is dropped, and bytes that are not valid
+// UTF-8 are taken in the system's legacy code page (GB18030 where the system uses UTF-8).
+QString DecodeSubtitleBytes(const QByteArray& bytes);
+
+// Writes the text atomically: the old file stays whole until the new one is complete
+// on disk. Throws FileError naming the file and the reason.
+void SaveSubtitleText(const QString& path, const QString& text);
+// Throws FileError naming the file and the reason.
+QString LoadSubtitleText(const QString& path);
+
+// Moves both subtitle files to their ".bak" names, replacing older backups. Each step
+// is tried whatever became of the others; failures are not reported.
+void RotateBackups(const CaptureState& state);

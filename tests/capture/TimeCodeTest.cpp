@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "support/QtPrint.h"
+
+#include <cmath>
+
+#include "capture/TimeCode.h"
+#include "common/Errors.h"
+
+namespace {
+
+struct PositionCase {
+    const char* positionString;
+    double seconds;
+    const char* timeCode;
+};
+
+class TimeCodeFromPositionTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(TimeCodeFromPositionTest, JoinsStringAndMilliseconds)
+{
+    const PositionCase& c = GetParam();
+    EXPECT_EQ(TimeCodeFromPosition(QString::fromUtf8(c.positionString), c.seconds), QString::fromUtf8(c.timeCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimeCodeFromPositionTest,
+                         ::testing::Values(PositionCase{"01:15", 75.1234567, "00:01:15,123"},
+                                           PositionCase{"00:07", 7, "00:00:07,000"},
+                                           PositionCase{"00:12", 12.5, "00:00:12,500"},
+                                           PositionCase{"00:12", 12.05, "00:00:12,050"},
+                                           PositionCase{"00:12", 12.005, "00:00:12,005"},
+                                           PositionCase{"00:12", 12.346, "00:00:12,346"},
+                                           PositionCase{"01:15", 75.1239, "00:01:15,123"},
+                                           PositionCase{"00:00", 0.00005, "00:00:00,000"},
+                                           PositionCase{"01:02:03", 3723.45, "01:02:03,450"},
+                                           PositionCase{"", 0, ",000"},
+                                           PositionCase{"1:02:03", 3723.25, "1:02:03,250"}));
+
+TEST(MillisecondsText, RoundsToFifteenDigitsBeforeCutting)
+{
+    // The double nearest 12.346 lies just below it; the 15-digit rounding lifts it back.
+    EXPECT_EQ(MillisecondsText(12.346), QStringLiteral("346"));
+    EXPECT_EQ(MillisecondsText(0.999), QStringLiteral("999"));
+    EXPECT_EQ(MillisecondsText(59.9999), QStringLiteral("999"));
+    EXPECT_EQ(MillisecondsText(36000.001), QStringLiteral("001"));
+    EXPECT_EQ(MillisecondsText(std::nan("")), QStringLiteral("000"));
+}
+
+TEST(TimeCodeToSeconds, ReadsFieldsByPosition)
+{
+    struct Case {
+        const char* text;
+        long double seconds;
+    };
+    for (const Case& c : {Case{"01:02:03,456", 3723.456L}, Case{"00:00:00,000", 0}, Case{"00:00:00,001", 0.001L},
+                          Case{"10:00:00,000", 36000}, Case{"01.02.03.456", 3723.456L},
+                          Case{"00:01:02,345 trailing", 62.345L}}) {
+        EXPECT_NEAR(static_cast<double>(TimeCodeToSeconds(QString::fromUtf8(c.text))),
+                    static_cast<double>(c.seconds), 1e-12)
+            << c.text;
+    }
+    EXPECT_EQ(TimeCodeToSeconds(QStringLiteral("00:00:00,001")), 0.001L);
+}
+
+TEST(TimeCodeToSeconds, FailsOnMissingOrNonNumericFields)
+{
+    for (const char* text : {"00:12", "", "ab:00:00,000", "00:00:00,0x0", "00:00:00"})
+        EXPECT_THROW(TimeCodeToSeconds(QString::fromUtf8(text)), ConversionError) << text;
+}
+
+}  // namespace

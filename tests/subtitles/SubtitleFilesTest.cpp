@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "capture/CaptureState.h"
+#include "common/Errors.h"
+#include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleFiles.h"
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A video opened in a fresh temporary folder, with both documents wired to its subtitle files.
+class SubtitleFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetVideoNames(state, dir.filePath(QStringLiteral("talk.mp4")));
+        state.SubtitlePath = FormattedSubtitlePath(state);
+        pair.setDefault();
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    CaptureState state;
+    StylePair pair;
+    QStringList reports;
+    SubtitleDocuments docs{state, [this](const QString& message) { reports << message; }};
+};
+
+TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
+{
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:02,500"),
+                        QStringLiteral(u" 你好 world "), pair, false);
+    EXPECT_EQ(readBytes(path("NoFormattalk.srt")),
+              QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n \xE4\xBD\xA0\xE5\xA5\xBD world \r\n\r\n"));
+    EXPECT_EQ(readBytes(path("talk.srt")),
+              QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n"
+                         "{\\fn\xE9\xBB\x91\xE4\xBD\x93\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b> \xE4\xBD\xA0\xE5\xA5\xBD world </b>\r\n\r\n"));
+    EXPECT_TRUE(reports.isEmpty());
+
+    docs.AppendCueBlock(2, QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,000"), QStringLiteral("b"), pair,
+                        true);
+    EXPECT_TRUE(readBytes(path("talk.srt")).endsWith("<b>b\r\n\r\n"));
+    EXPECT_EQ(docs.plain().lineCount(), 8);
+    EXPECT_EQ(docs.formatted().lineCount(), 8);
+}
+
+TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
+{
+    state.LoadingExisting = true;
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
+                        false);
+    EXPECT_FALSE(QFile::exists(path("talk.srt")));
+    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+
+    state.LoadingExisting = false;
+    state.SubtitlePath.clear();
+    docs.plain().replaceText(QStringLiteral("x"));
+    docs.formatted().replaceText(QStringLiteral("x"));
+    docs.SaveFormattedFile();
+    docs.SavePlainFile();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SubtitleFilesTest, PlainEditSyncRunsBeforeThePlainSave)
+{
+    QStringList order;
+    docs.setPlainEditSync([&] {
+        order << QStringLiteral("sync");
+        EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+    });
+    docs.plain().replaceText(QStringLiteral("1\r\n"));
+    EXPECT_EQ(order, QStringList{"sync"});
+    EXPECT_TRUE(QFile::exists(path("NoFormattalk.srt")));
+}
+
+TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
+{
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
+                        false);
+    const QByteArray oldPlain = readBytes(path("NoFormattalk.srt"));
+
+    // Root ignores permission bits, so the failure comes from the file system's layout:
+    // the folder is gone, so no temporary file can be made beside the target.
+    CaptureState gone = state;
+    SetVideoNames(gone, dir.filePath(QStringLiteral("missing/talk.mp4")));
+    gone.SubtitlePath = FormattedSubtitlePath(gone);
+    SubtitleDocuments elsewhere(gone, [this](const QString& message) { reports << message; });
+    elsewhere.plain().appendLines({"1"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(PlainSubtitlePath(gone))) << reports[0].toStdString();
+    try {
+        elsewhere.SaveFormattedFile();
+        ADD_FAILURE() << "the save should fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), gone.SubtitlePath);
+        EXPECT_TRUE(error.message().contains(gone.SubtitlePath));
+        EXPECT_GT(error.message().size(), gone.SubtitlePath.size() + 10) << "the reason is given";
+    }
+
+    // A folder where the plain file should be: the rename cannot replace it.
+    QFile::remove(path("NoFormattalk.srt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("NoFormattalk.srt")));
+    reports.clear();
+    docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"), QStringLiteral("b"), pair,
+                        false);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(path("NoFormattalk.srt")));
+    EXPECT_TRUE(QFileInfo(path("NoFormattalk.srt")).isDir());
+    // The formatted file was saved all the same, and no temporary file is left behind.
+    EXPECT_TRUE(readBytes(path("talk.srt")).contains("\r\n2\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.srt"});
+    EXPECT_FALSE(oldPlain.isEmpty());
+}
+
+TEST(SubtitleNames, DerivedFromTheVideoName)
+{
+    struct Case {
+        const char* video;
+        const char* base;
+    };
+    for (const Case& c : {Case{"/clips/talk.mp4", "talk"}, Case{"/clips/talk.final.mp4", "talk.final"},
+                          Case{"/clips/a.mp4.b.mp4", "a.mp4.b"}, Case{"/clips/talk", "talk"},
+                          Case{"/clips/字幕 片.mkv", "字幕 片"}}) {
+        CaptureState state;
+        SetVideoNames(state, QString::fromUtf8(c.video));
+        const QString base = QString::fromUtf8(c.base);
+        EXPECT_EQ(state.VideoBaseName, base);
+        EXPECT_EQ(state.VideoFolder, QStringLiteral("/clips/"));
+        EXPECT_EQ(state.SubtitleFileName, base + ".srt");
+        EXPECT_EQ(FormattedSubtitlePath(state), "/clips/" + base + ".srt");
+        EXPECT_EQ(PlainSubtitlePath(state), "/clips/NoFormat" + base + ".srt");
+        EXPECT_EQ(BackupPath(PlainSubtitlePath(state)), "/clips/NoFormat" + base + ".srt.bak");
+    }
+    CaptureState root;
+    SetVideoNames(root, QStringLiteral("/talk.mp4"));
+    EXPECT_EQ(root.VideoFolder, QStringLiteral("/"));
+}
+
+TEST_F(SubtitleFilesTest, RotateBackupsWhenOnlyTheFormattedFileExists)
+{
+    writeBytes(path("talk.srt"), "new formatted");
+    writeBytes(path("talk.srt.bak"), "old formatted");
+    writeBytes(path("NoFormattalk.srt.bak"), "old plain");
+    RotateBackups(state);
+    EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("new formatted"));
+    EXPECT_FALSE(QFile::exists(path("talk.srt")));
+    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt.bak")));
+
+    writeBytes(path("talk.srt"), "f");
+    writeBytes(path("NoFormattalk.srt"), "p");
+    RotateBackups(state);
+    EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("f"));
+    EXPECT_EQ(readBytes(path("NoFormattalk.srt.bak")), QByteArray("p"));
+}
+
+TEST_F(SubtitleFilesTest, LoadsLeniently)
+{
+    const QString expected = QStringLiteral(u"1\r\n00:00:01,000 --> 00:00:02,000\r\n你好\r\n\r\n");
+    QStringEncoder gb18030("GB18030");
+    ASSERT_TRUE(gb18030.isValid());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray utf8 = expected.toUtf8();
+    const Case cases[] = {
+        {"CR LF", utf8},
+        {"LF", QByteArray(utf8).replace("\r\n", "\n")},
+        {"BOM", "\xEF\xBB\xBF" + utf8},
+        {"GB18030", gb18030(expected)},
+    };
+    for (const Case& c : cases) {
+        writeBytes(state.SubtitlePath, c.bytes);
+        docs.LoadFormattedFile();
+        EXPECT_EQ(docs.formatted().text(), expected) << c.name;
+    }
+    writeBytes(state.SubtitlePath, "1\r\nlast line without a break");
+    docs.LoadFormattedFile();
+    EXPECT_EQ(docs.formatted().lines(), QStringList({"1", "last line without a break"}));
+
+    QFile::remove(state.SubtitlePath);
+    EXPECT_THROW(docs.LoadFormattedFile(), FileError);
+}
+
+}  // namespace
