@@ -17,40 +17,59 @@ QStringList SplitDocumentLines(const QString& text)
     return lines;
 }
 
-QString SubtitleDocument::text() const
+namespace {
+void appendText(QString& text, const QStringList& lines)
 {
-    QString result;
-    qsizetype size = 0;
-    for (const QString& line : m_lines)
-        size += line.size() + 2;
-    result.reserve(size);
-    for (const QString& line : m_lines) {
-        result += line;
-        result += QStringLiteral("\r\n");
+    for (const QString& line : lines) {
+        text += line;
+        text += QStringLiteral("\r\n");
     }
-    return result;
+}
+}  // namespace
+
+const QString& SubtitleDocument::text() const
+{
+    if (!m_textValid) {
+        m_text.clear();
+        appendText(m_text, m_lines);
+        m_textValid = true;
+    }
+    return m_text;
 }
 
 void SubtitleDocument::appendLines(const QStringList& lines)
 {
     m_lines += lines;
+    if (m_textValid)
+        appendText(m_text, lines);
     changed();
 }
 
 void SubtitleDocument::replaceText(const QString& text)
 {
     m_lines = SplitDocumentLines(text);
+    m_textValid = false;
     changed();
 }
 
 void SubtitleDocument::setLine(qsizetype index, const QString& line)
 {
     m_lines[index] = line;
+    m_textValid = false;
     changed();
+}
+
+void SubtitleDocument::clear()
+{
+    m_lines.clear();
+    m_text.clear();
+    m_textValid = true;
+    ++m_revision;
 }
 
 void SubtitleDocument::changed()
 {
+    ++m_revision;
     if (m_onChange)
         m_onChange();
 }

@@ -15,14 +15,16 @@ public:
     qsizetype lineCount() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
     // The document's text: every line, the last included, followed by CR LF.
-    QString text() const;
+    const QString& text() const;
+    // Counts the changes, so a saver can tell whether the file already holds this text.
+    quint64 revision() const { return m_revision; }
 
     void appendLines(const QStringList& lines);
     // Makes the lines exactly the lines of the text (ReplaceDocumentText).
     void replaceText(const QString& text);
     void setLine(qsizetype index, const QString& line);
     // Empties the document without a change: emptying it writes no file.
-    void clear() { m_lines.clear(); }
+    void clear();
 
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
 
@@ -30,5 +32,9 @@ private:
     void changed();
 
     QStringList m_lines;
+    quint64 m_revision = 0;
+    // The text is kept up to date on appends, the common change, and rebuilt after others.
+    mutable QString m_text;
+    mutable bool m_textValid = true;
     std::function<void()> m_onChange;
 };

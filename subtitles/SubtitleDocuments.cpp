@@ -18,16 +18,25 @@ void SubtitleDocuments::AppendCueBlock(int number, const QString& startCode, con
     m_formatted.appendLines(FormattedCueBlock(number, startCode, endCode, cueText, pair, customStyleActive));
 }
 
+void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, SavedAs& saved)
+{
+    if (saved.path == path && saved.revision == doc.revision())
+        return;
+    saved.path.clear();
+    SaveSubtitleText(path, doc.text());
+    saved = {path, doc.revision()};
+}
+
 void SubtitleDocuments::SaveFormattedFile() const
 {
     if (!m_state.SubtitlePath.isEmpty())
-        SaveSubtitleText(m_state.SubtitlePath, m_formatted.text());
+        save(m_formatted, m_state.SubtitlePath, m_formattedSaved);
 }
 
 void SubtitleDocuments::SavePlainFile() const
 {
     if (!m_state.SubtitlePath.isEmpty())
-        SaveSubtitleText(PlainSubtitlePath(m_state), m_plain.text());
+        save(m_plain, PlainSubtitlePath(m_state), m_plainSaved);
 }
 
 void SubtitleDocuments::LoadFormattedFile()

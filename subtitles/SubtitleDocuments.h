@@ -38,6 +38,13 @@ public:
     void clear();
 
 private:
+    // Where a document was last written and at which revision, so an unchanged document
+    // is not written twice over.
+    struct SavedAs {
+        QString path;
+        quint64 revision = 0;
+    };
+    static void save(const SubtitleDocument& doc, const QString& path, SavedAs& saved);
     void TempRichEditChange();
     void UserRichEditChange();
 
@@ -46,4 +53,6 @@ private:
     SubtitleDocument m_plain;
     SubtitleDocument m_formatted;
     std::function<void()> m_plainEditSync;
+    mutable SavedAs m_plainSaved;
+    mutable SavedAs m_formattedSaved;
 };

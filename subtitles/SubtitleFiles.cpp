@@ -37,12 +37,6 @@ QString BackupPath(const QString& path)
     return path + QStringLiteral(".bak");
 }
 
-QByteArray EncodeSubtitleText(const QString& text)
-{
-    QStringEncoder encoder(QStringConverter::System);
-    return encoder(text);
-}
-
 QString DecodeSubtitleBytes(const QByteArray& bytes)
 {
     QByteArray body = bytes;
@@ -69,11 +63,19 @@ void SaveSubtitleText(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw fail(file.errorString());
-    const QByteArray bytes = EncodeSubtitleText(text);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw fail(reason);
+    // Encoded piece by piece into one small buffer: a long film's file is megabytes, and
+    // a fresh buffer of that size at every save costs more than the write itself.
+    constexpr qsizetype Piece = 16384;
+    QStringEncoder encoder(QStringConverter::System);
+    QByteArray buffer(encoder.requiredSpace(Piece), Qt::Uninitialized);
+    for (qsizetype from = 0; from < text.size(); from += Piece) {
+        char* end = encoder.appendToBuffer(buffer.data(), QStringView(text).mid(from, Piece));
+        const qint64 size = end - buffer.data();
+        if (file.write(buffer.constData(), size) != size) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw fail(reason);
+        }
     }
     if (!file.commit())
         throw fail(file.errorString());

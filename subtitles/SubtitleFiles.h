@@ -13,13 +13,11 @@ QString FormattedSubtitlePath(const CaptureState& state);
 QString PlainSubtitlePath(const CaptureState& state);
 QString BackupPath(const QString& path);
 
-// A subtitle file's bytes: the system code page, no byte-order mark.
-QByteArray EncodeSubtitleText(const QString& text);
 // Reads leniently: a UTF-8 byte-order mark is dropped, and bytes that are not valid
 // UTF-8 are taken in the system's legacy code page (GB18030 where the system uses UTF-8).
 QString DecodeSubtitleBytes(const QByteArray& bytes);
 
-// Writes the text atomically: the old file stays whole until the new one is complete
+// Writes the text in the system code page, without a byte-order mark, atomically: the old file stays whole until the new one is complete
 // on disk. Throws FileError naming the file and the reason.
 void SaveSubtitleText(const QString& path, const QString& text);
 // Throws FileError naming the file and the reason.

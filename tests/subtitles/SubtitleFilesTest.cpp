@@ -208,3 +208,34 @@ TEST_F(SubtitleFilesTest, LoadsLeniently)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubtitleFilesTest, UnchangedDocumentIsNotWrittenAgain)
+{
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
+                        false);
+    // Replace the file behind the document's back: a save of the unchanged document leaves it be...
+    writeBytes(state.SubtitlePath, "marker");
+    docs.SaveFormattedFile();
+    EXPECT_EQ(readBytes(state.SubtitlePath), QByteArray("marker"));
+    // ...and the next change writes the whole document again.
+    docs.formatted().setLine(2, QStringLiteral("b"));
+    EXPECT_TRUE(readBytes(state.SubtitlePath).contains("\r\nb\r\n"));
+    // Emptying counts as a change of content, even though it saves nothing by itself.
+    docs.clear();
+    docs.SaveFormattedFile();
+    EXPECT_EQ(readBytes(state.SubtitlePath), QByteArray());
+}
+
+TEST_F(SubtitleFilesTest, LongTextIsWrittenWhole)
+{
+    // Longer than one encoding piece, with characters of every width around the piece borders.
+    QString text;
+    while (text.size() < 50000)
+        text += QStringLiteral(u"行 a😀 汉字\r\n");
+    docs.formatted().replaceText(text);
+    EXPECT_EQ(readBytes(state.SubtitlePath), text.toUtf8());
+}
+
+}  // namespace
