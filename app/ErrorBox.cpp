@@ -20,11 +20,3 @@ void RunReported(QWidget* parent, const std::function<void()>& handler)
         ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
     }
 }
-
-void RunDropped(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception&) {
-    }
-}

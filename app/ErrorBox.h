@@ -11,6 +11,3 @@ void ShowErrorBox(QWidget* parent, const QString& message);
 // Runs a handler; an error that leaves it is shown in the standard error box and the
 // program goes on, the rest of that handler skipped. No exception crosses the event loop.
 void RunReported(QWidget* parent, const std::function<void()>& handler);
-
-// Runs a handler whose errors are dropped on purpose, without a message.
-void RunDropped(const std::function<void()>& handler);

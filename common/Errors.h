@@ -34,3 +34,12 @@ private:
 
 // Shows an error's text to the user (the standard error box in the window; a recorder in tests).
 using ErrorReport = std::function<void(const QString& message)>;
+
+// Runs a handler whose errors are dropped on purpose, without a message.
+inline void RunDropped(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception&) {
+    }
+}

@@ -1,0 +1,330 @@
+#include "app/Unit1.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/ErrorBox.h"
+#include "app/hotkeys/GlobalHotKeys.h"
+#include "capture/CaptureCycle.h"
+#include "player/MediaPlayer.h"
+#include "subtitles/VideoOpener.h"
+
+namespace {
+
+const QStringList HelpText = {
+    QStringLiteral(u"                 说 明"),
+    QStringLiteral(u"1) 本软件用于视频字幕快速制作(SRT外挂"),
+    QStringLiteral(u"   字幕)。"),
+    QStringLiteral(u"2) 打开视频文件后，如果字幕文件存在，"),
+    QStringLiteral(u"   提示是否进行编辑。如果不编辑，则新"),
+    QStringLiteral(u"   建字幕文件并自动保存，同时把相同的"),
+    QStringLiteral(u"   字幕文件更新成bak文件。"),
+    QStringLiteral(u"3) 在添加字幕时，可随时修改字幕。字幕"),
+    QStringLiteral(u"   只有一个字时无法删除，可以先添加别"),
+    QStringLiteral(u"   的文字再删除。"),
+    QStringLiteral(u"4) 自动保存两个文件: 带字体格式SRT和不"),
+    QStringLiteral(u"   带字体格式SRT文件。 "),
+    QStringLiteral(u"5) 具有字体设置功能、字幕文件全程自动"),
+    QStringLiteral(u"   保存功能、修改已有字幕文件功能。"),
+    QStringLiteral(u"6) 制作双语字幕，需把制成的字幕在文本"),
+    QStringLiteral(u"   中复制一遍，放在最前或最后。自定义"),
+    QStringLiteral(u"   字体需要去掉pos()\\即可，缺省字体不"),
+    QStringLiteral(u"   需删除pos()\\。"),
+};
+
+QFont pixelFont(const QString& family, int pixels, bool bold = false, bool italic = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+template <typename W>
+W* place(W* widget, const char* name, int left, int top, int width = -1, int height = -1)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (width < 0)
+        widget->move(left, top);
+    else
+        widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, int left, int top, const QString& text, const QFont& font)
+{
+    auto* l = place(new QLabel(text, parent), name, left, top);
+    l->setFont(font);
+    l->adjustSize();
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, QRect rect, const QString& caption, const QString& hint,
+                    const QFont& font)
+{
+    auto* b = place(new QPushButton(caption, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
+    b->setToolTip(hint);
+    b->setFont(font);
+    return b;
+}
+
+QLineEdit* timeBox(QWidget* parent, const char* name, int left)
+{
+    auto* box = place(new QLineEdit(parent), name, left, 40, 136, 28);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFont(pixelFont(box->font().family(), 16, true));
+    box->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; }"));
+    return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys)
+    : m_player(player),
+      m_videoWidget(videoWidget),
+      m_hotKeys(hotKeys),
+      m_docs(m_state, [this](const QString& message) { reportError(message); })
+{
+    setWindowTitle(QStringLiteral("Subwright"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    resize(728, 504);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    createControls();
+
+    m_cycle = std::make_unique<CaptureCycle>(
+        m_player, m_state, m_docs,
+        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
+        [this]() -> const StylePair& { return m_style; }, [this](const QString& message) { reportError(message); });
+    m_opener = std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, OpenButton, StartTimeButton, [this] {
+        return QFileDialog::getOpenFileName(this);
+    });
+    wireHandlers();
+
+    // FormCreate: the keys are claimed as the window is created.
+    if (m_hotKeys)
+        m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
+}
+
+TForm1::~TForm1()
+{
+    FormClose();
+}
+
+void TForm1::createControls()
+{
+    Panel1 = place(new QFrame(this), "Panel1", 0, 0, 728, 504);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    const QString corsiva = QStringLiteral("Monotype Corsiva");
+    Label5 = label(Panel1, "Label5", 34, 6, QStringLiteral("Cuewright  "), pixelFont(corsiva, 24, true, true));
+    Label7 = label(Panel1, "Label7", 106, 16, QStringLiteral(u"快速字幕制作 "), pixelFont(QStringLiteral(u"楷体_GB2312"), 16));
+    Label8 = label(Panel1, "Label8", 207, 15, QStringLiteral("V6.0  "), pixelFont(corsiva, 16, false, true));
+    Label4 = place(new QLabel(QStringLiteral(u"当前位置：  "), Panel1), "Label4", 419, 12, 75, 16);
+    Label4->setFont(pixelFont(font().family(), 15));
+    Label1 = label(Panel1, "Label1", 502, 11, QString(), pixelFont(font().family(), 16, true));
+
+    OpenButton = button(Panel1, "OpenButton", {32, 63, 99, 38}, QStringLiteral(u"打开视频[&O]"), QString(),
+                        pixelFont(font().family(), 16));
+    BitBtn1 = button(Panel1, "BitBtn1", {144, 63, 99, 38}, QStringLiteral(u"字体设置[&F]"), QString(), font());
+    Label6 = label(Panel1, "Label6", 351, 92, QStringLiteral(u"F9播放   "), pixelFont(QStringLiteral(u"黑体"), 11));
+    Label6->setStyleSheet(QStringLiteral("color: black;"));
+
+    Panel2 = place(new QFrame(Panel1), "Panel2", 32, 107, 355, 310);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    if (m_videoWidget) {
+        m_videoWidget->setParent(Panel2);
+        m_videoWidget->setObjectName(QStringLiteral("WP"));
+        m_videoWidget->setGeometry(1, 1, 353, 308);
+        m_videoWidget->setFocusPolicy(Qt::NoFocus);
+    }
+    Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
+
+    Edit1 = timeBox(Panel1, "Edit1", 419);
+    Edit2 = timeBox(Panel1, "Edit2", 563);
+    const QFont buttonFont = pixelFont(font().family(), 16);
+    StartTimeButton = button(Panel1, "StartTimeButton", {419, 76, 136, 38}, QStringLiteral(u"[F9]本句起始时间"),
+                             QStringLiteral(u"[F9]键 起始时间"), buttonFont);
+    EndTimeButton = button(Panel1, "EndTimeButton", {563, 76, 136, 38}, QStringLiteral(u"[F10]本句终止时间"),
+                           QStringLiteral(u"[F10]键 终止时间"), buttonFont);
+    InputEdit = place(new QLineEdit(Panel1), "InputEdit", 419, 135, 279, 28);
+    InputEdit->setToolTip(QStringLiteral(u"回车结束本句并自动保存"));
+    InputEdit->setFont(buttonFont);
+
+    Panel3 = place(new QFrame(Panel1), "Panel3", 419, 172, 282, 260);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Memo1 = place(new QPlainTextEdit(Panel3), "Memo1", 5, 3, 270, 241);
+    Memo1->setPlainText(HelpText.join(u'\n'));
+    Memo1->setFont(pixelFont(QStringLiteral(u"楷体_GB2312"), 13));
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setEnabled(false);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    // Disabled text would be greyed out; the help text is meant to read black on the button colour.
+    QPalette help = Memo1->palette();
+    help.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    help.setColor(QPalette::Disabled, QPalette::Base, help.color(QPalette::Button));
+    help.setColor(QPalette::Base, help.color(QPalette::Button));
+    Memo1->setPalette(help);
+
+    UserRichEdit = place(new QPlainTextEdit(Panel1), "UserRichEdit", 419, 186, 284, 230);
+    UserRichEdit->setToolTip(QStringLiteral(u"修改后自动保存"));
+    UserRichEdit->setFont(pixelFont(QStringLiteral(u"宋体"), 16));
+    UserRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    UserRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    UserRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    UserRichEdit->hide();
+
+    auto* footer = new QLabel(QStringLiteral("Cuewright V6.0"), Panel1);
+    Label3 = place(footer, "Label3", 17, 480);
+    Label3->setFont(pixelFont(QStringLiteral("MS Serif"), 11));
+    Label3->setStyleSheet(QStringLiteral("color: grey;"));
+    Label3->adjustSize();
+
+    // These two sit on the window itself, over the panel.
+    EditButton = button(this, "EditButton", {419, 434, 136, 38}, QStringLiteral(u"[F7]修改"),
+                        QStringLiteral(u"[F7]键 修改"), buttonFont);
+    ContinueButton = button(this, "ContinueButton", {563, 434, 136, 38}, QStringLiteral(u"[F8]继续"),
+                            QStringLiteral(u"[F8]键 继续"), buttonFont);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Label1, Label2})
+        w->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton, InputEdit,
+                                                      UserRichEdit, EditButton, ContinueButton})
+        w->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder({OpenButton, BitBtn1, StartTimeButton, EndTimeButton, InputEdit, UserRichEdit, EditButton,
+                          ContinueButton});
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(1);
+}
+
+void TForm1::wireHandlers()
+{
+    const auto reported = [this](auto handler) { return [this, handler] { RunReported(this, handler); }; };
+    connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
+    connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
+    connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    InputEdit->installEventFilter(this);
+    Timer1->start();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == InputEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        RunReported(this, [this, key] { m_cycle->InputEditKeyDown(key); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::WMHotKey(HotKey key)
+{
+    if (m_playerReleased)
+        return;
+    switch (key) {
+    case HotKey::F9:
+        if (StartTimeButton->isEnabled()) {
+            StartTimeButton->click();
+            StartTimeButton->setFocus();
+        }
+        break;
+    case HotKey::F10:
+        if (EndTimeButton->isEnabled())
+            EndTimeButton->click();
+        break;
+    case HotKey::F7:
+        EditButton->click();
+        break;
+    case HotKey::F8:
+        ContinueButton->click();
+        break;
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    // While a tick's error is on screen no further tick runs, or a failing player would
+    // stack up one message box per millisecond.
+    if (m_playerReleased || m_tickErrorShown)
+        return;
+    try {
+        m_cycle->Timer1Timer();
+    } catch (const Failure& error) {
+        m_tickErrorShown = true;
+        ShowErrorBox(this, error.message());
+        m_tickErrorShown = false;
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        RunReported(this, [this] { FormShow(); });
+    }
+}
+
+void TForm1::FormShow()
+{
+    m_state.CueCount = 0;
+    m_state.LoadingExisting = false;
+    m_state.SeekPending = false;
+    m_state.EditMode = false;
+    m_state.CustomStyleActive = false;
+    m_style.setDefault();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    // A resize while the window is still being built comes before the video panel exists.
+    if (!m_cycle || m_playerReleased)
+        return;
+    RunReported(this, [this] { m_player.setPositionRect(QRect(0, 0, Panel2->width(), Panel2->height())); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TForm1::FormClose()
+{
+    if (m_playerReleased)
+        return;
+    // The player goes first; the released flag keeps a later tick or a queued hot key away from it.
+    m_playerReleased = true;
+    Timer1->stop();
+    m_player.release();
+    if (m_hotKeys)
+        m_hotKeys->release();
+}
+
+void TForm1::reportError(const QString& message)
+{
+    ShowErrorBox(this, message);
+}

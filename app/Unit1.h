@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "capture/CaptureState.h"
+#include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocuments.h"
+
+class CaptureCycle;
+class GlobalHotKeys;
+class MediaPlayer;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class VideoOpener;
+enum class HotKey;
+
+// The main window. Its controls keep their designer names; places and sizes are absolute,
+// so nothing moves or grows with the window.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // videoWidget shows the player's picture inside the video panel; tests pass none.
+    // hotKeys may be null, where the keys are not wanted.
+    TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys);
+    ~TForm1() override;
+
+    CaptureState& state() { return m_state; }
+    SubtitleDocuments& documents() { return m_docs; }
+    CaptureCycle& capture() { return *m_cycle; }
+    VideoOpener& opener() { return *m_opener; }
+    // The style pair put before each new cue text.
+    StylePair& currentStyle() { return m_style; }
+
+    // A press of a system-wide hot key: the click on its button.
+    void WMHotKey(HotKey key);
+
+    QFrame* Panel1;
+    QLabel* Label5;  // logo
+    QLabel* Label7;  // tagline
+    QLabel* Label8;  // version
+    QLabel* Label4;  // caption of the position display
+    QLabel* Label1;  // current position
+    QPushButton* OpenButton;
+    QPushButton* BitBtn1;  // font settings
+    QLabel* Label6;  // "F9 plays"
+    QFrame* Panel2;  // video panel
+    QLabel* Label2;  // status line
+    QLineEdit* Edit1;  // start time code
+    QLineEdit* Edit2;  // end time code
+    QPushButton* StartTimeButton;
+    QPushButton* EndTimeButton;
+    QLineEdit* InputEdit;  // the cue's text
+    QFrame* Panel3;  // help panel
+    QPlainTextEdit* Memo1;  // help text
+    QPlainTextEdit* UserRichEdit;  // the plain cue list, shown while editing
+    QLabel* Label3;  // footer
+    QPushButton* EditButton;
+    QPushButton* ContinueButton;
+    QTimer* Timer1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void wireHandlers();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void Timer1Timer();
+    void reportError(const QString& message);
+
+    MediaPlayer& m_player;
+    QWidget* m_videoWidget;
+    GlobalHotKeys* m_hotKeys;
+    CaptureState m_state;
+    StylePair m_style;
+    SubtitleDocuments m_docs;
+    std::unique_ptr<CaptureCycle> m_cycle;
+    std::unique_ptr<VideoOpener> m_opener;
+    bool m_shown = false;
+    bool m_playerReleased = false;
+    bool m_tickErrorShown = false;
+};

@@ -1,0 +1,149 @@
+#include "capture/CaptureCycle.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "capture/CaptureState.h"
+#include "capture/TimeCode.h"
+#include "common/Text.h"
+#include "player/MediaPlayer.h"
+#include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocuments.h"
+
+namespace {
+const QString StatusPadding(21, u' ');
+// The first cue of a new file starts just after the player's position, so its start is
+// greater than 0, which the preview loop requires.
+constexpr long double FirstCueOffset = 0.00101L;
+
+// Setting an unchanged text would still cost a relayout, and the timer does it 1000 times a second.
+void setTextIfChanged(QLabel* label, const QString& text)
+{
+    if (label->text() != text) {
+        label->setText(text);
+        label->adjustSize();
+    }
+}
+}  // namespace
+
+CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
+                           CaptureControls controls, std::function<const StylePair&()> currentStyle,
+                           ErrorReport report)
+    : m_player(player),
+      m_state(state),
+      m_docs(docs),
+      m_ui(controls),
+      m_currentStyle(std::move(currentStyle)),
+      m_report(std::move(report))
+{
+}
+
+QString CaptureCycle::CurrentTimeCode()
+{
+    if (m_state.SeekPending) {
+        m_player.setCurrentPosition(static_cast<double>(m_state.ResumePosition));
+        m_player.play();
+        if (m_player.playState() == MediaPlayer::PlayStatePlaying)
+            m_state.SeekPending = false;
+    }
+    m_lastPositionString = m_player.currentPositionString();
+    const double position = m_player.currentPosition();
+    tidyBox(m_ui.Edit1);
+    tidyBox(m_ui.Edit2);
+    return TimeCodeFromPosition(m_lastPositionString, position);
+}
+
+void CaptureCycle::tidyBox(QLineEdit* box)
+{
+    if (box->text() == BareZeroText)
+        box->setText(ZeroTimeCode);
+}
+
+void CaptureCycle::Timer1Timer()
+{
+    setTextIfChanged(m_ui.Label2, m_player.status() + StatusPadding);
+    CurrentTimeCode();
+    if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
+        setTextIfChanged(m_ui.Label1, CurrentTimeCode());
+
+    if (m_state.CueStart > 0 && m_state.CueEnd > 0 && m_state.CueStart < m_state.CueEnd &&
+        m_player.currentPosition() > m_state.CueEnd) {
+        m_state.NextCueStartText = CurrentTimeCode();
+        m_state.NextCueStart = m_player.currentPosition();
+        m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
+    }
+}
+
+void CaptureCycle::StartTimeButtonClick()
+{
+    m_player.play();
+    const QString start = m_ui.Edit1->text();
+    if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
+        m_state.CueStart = m_player.currentPosition() + FirstCueOffset;
+        m_ui.Edit1->setText(FirstCueTimeCode);
+    } else {
+        m_ui.Edit1->setText(CurrentTimeCode());
+        m_state.CueStart = m_player.currentPosition();
+    }
+}
+
+void CaptureCycle::EndTimeButtonClick()
+{
+    m_state.CueEnd = m_player.currentPosition();
+    m_ui.Edit2->setText(CurrentTimeCode());
+    FocusCueText();
+}
+
+void CaptureCycle::FocusCueText()
+{
+    if (!m_ui.EndTimeButton->isEnabled())
+        return;
+    m_ui.InputEdit->setFocus();
+    m_ui.StartTimeButton->setEnabled(false);
+    m_ui.EndTimeButton->setEnabled(false);
+}
+
+void CaptureCycle::InputEditKeyDown(int key)
+{
+    const bool typing = !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled();
+    if (typing && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_ui.InputEdit->text().isEmpty())
+        commit();
+}
+
+void CaptureCycle::commit()
+{
+    m_state.CueCount += 1;
+    m_docs.AppendCueBlock(m_state.CueCount, TrimBlanks(m_ui.Edit1->text()), TrimBlanks(m_ui.Edit2->text()),
+                          m_ui.InputEdit->text(), m_currentStyle(), m_state.CustomStyleActive);
+    m_ui.InputEdit->clear();
+    m_ui.Edit1->setText(m_state.NextCueStartText);
+    m_ui.StartTimeButton->setEnabled(true);
+    m_ui.EndTimeButton->setEnabled(true);
+    m_ui.Edit2->setText(ZeroTimeCode);
+    m_state.CueStart = m_state.NextCueStart;
+    m_player.setCurrentPosition(static_cast<double>(m_state.NextCueStart));
+    m_state.ResumePosition = m_player.currentPosition();
+    m_state.ResumeStartText = m_ui.Edit1->text();
+    m_state.ResumeEndText = m_ui.Edit2->text();
+    // Reported, not thrown: the cue is in both documents and capture goes on either way.
+    try {
+        m_docs.SaveFormattedFile();
+    } catch (const FileError& error) {
+        m_report(error.message());
+    }
+    m_state.EditMode = false;
+}
+
+void CaptureCycle::ResetCapture()
+{
+    m_ui.Label1->setText(ZeroTimeCode);
+    m_ui.Label1->adjustSize();
+    m_ui.Edit1->setText(ZeroTimeCode);
+    m_ui.Edit2->setText(ZeroTimeCode);
+    m_state.CueCount = 0;
+    if (m_docs.plain().isEmpty()) {
+        m_ui.StartTimeButton->setEnabled(true);
+        m_ui.EndTimeButton->setEnabled(true);
+    }
+}

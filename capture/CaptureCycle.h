@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "common/Errors.h"
+
+class MediaPlayer;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class SubtitleDocuments;
+struct CaptureState;
+struct StylePair;
+
+// The main window's controls that the capture cycle reads and writes.
+struct CaptureControls {
+    QLineEdit* Edit1 = nullptr;  // start box
+    QLineEdit* Edit2 = nullptr;  // end box
+    QLineEdit* InputEdit = nullptr;  // the cue's text
+    QLabel* Label1 = nullptr;  // current-position display
+    QLabel* Label2 = nullptr;  // status line
+    QAbstractButton* StartTimeButton = nullptr;
+    QAbstractButton* EndTimeButton = nullptr;
+};
+
+// Start mark, end mark, the looped preview and the commit, plus the time code read
+// from the player that all of them share.
+class CaptureCycle {
+public:
+    CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureControls controls,
+                 std::function<const StylePair&()> currentStyle, ErrorReport report);
+
+    // The player's position as a time code; on the way it carries out a pending resume
+    // and tidies the two boxes.
+    QString CurrentTimeCode();
+    // The position string of the latest read; empty before the first.
+    const QString& LastPositionString() const { return m_lastPositionString; }
+
+    void Timer1Timer();
+    void StartTimeButtonClick();
+    void EndTimeButtonClick();
+    void FocusCueText();
+    // A key went down in the cue text box; Enter commits the cue.
+    void InputEditKeyDown(int key);
+    // Called when a video is opened, after both documents have been emptied.
+    void ResetCapture();
+
+private:
+    void tidyBox(QLineEdit* box);
+    void commit();
+
+    MediaPlayer& m_player;
+    CaptureState& m_state;
+    SubtitleDocuments& m_docs;
+    CaptureControls m_ui;
+    std::function<const StylePair&()> m_currentStyle;
+    ErrorReport m_report;
+    QString m_lastPositionString;
+};

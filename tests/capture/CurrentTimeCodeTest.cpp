@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "capture/CaptureCycle.h"
+#include "capture/CaptureState.h"
+#include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "support/FakePlayer.h"
+#include "support/QtPrint.h"
+
+namespace {
+
+class CurrentTimeCodeTest : public ::testing::Test {
+protected:
+    FakePlayer player;
+    CaptureState state;
+    StylePair pair;
+    SubtitleDocuments docs{state, [](const QString&) {}};
+    QLineEdit edit1, edit2, input;
+    QLabel label1, label2;
+    QPushButton start, end;
+    CaptureCycle cycle{player, state, docs, CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       [this]() -> const StylePair& { return pair; }, [](const QString&) {}};
+};
+
+TEST_F(CurrentTimeCodeTest, ReadsThePlayer)
+{
+    player.positionString = QStringLiteral("01:15");
+    player.position = 75.1234567;
+    EXPECT_EQ(cycle.CurrentTimeCode(), QStringLiteral("00:01:15,123"));
+    EXPECT_EQ(cycle.LastPositionString(), QStringLiteral("01:15"));
+
+    player.positionString.clear();
+    player.position = 0;
+    EXPECT_EQ(cycle.CurrentTimeCode(), QStringLiteral(",000"));
+    EXPECT_EQ(cycle.LastPositionString(), QString());
+    EXPECT_TRUE(player.calls.isEmpty()) << "a read without a pending resume only reads";
+}
+
+TEST_F(CurrentTimeCodeTest, PendingResumeRepeatsUntilThePlayerPlays)
+{
+    state.SeekPending = true;
+    state.ResumePosition = 62.345L;
+    player.state = 2;
+    cycle.CurrentTimeCode();
+    cycle.CurrentTimeCode();
+    EXPECT_EQ(player.calls, QStringList({"seek 62.344999999999999", "play", "seek 62.344999999999999", "play"}));
+    EXPECT_TRUE(state.SeekPending);
+
+    player.state = MediaPlayer::PlayStatePlaying;
+    cycle.CurrentTimeCode();
+    EXPECT_FALSE(state.SeekPending);
+    EXPECT_EQ(player.seekCount(), 3);
+    cycle.CurrentTimeCode();
+    EXPECT_EQ(player.seekCount(), 3) << "once playing, reads no longer seek";
+}
+
+TEST_F(CurrentTimeCodeTest, TidiesBareZeroBoxesExactly)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{":0", "00:00:00,000"}, Case{" :0", " :0"}, Case{":0 ", ":0 "},
+                          Case{"00:00:05,000", "00:00:05,000"}, Case{"", ""}}) {
+        edit1.setText(QString::fromLatin1(c.before));
+        edit2.setText(QString::fromLatin1(c.before));
+        cycle.CurrentTimeCode();
+        EXPECT_EQ(edit1.text(), QString::fromLatin1(c.after)) << c.before;
+        EXPECT_EQ(edit2.text(), QString::fromLatin1(c.after)) << c.before;
+    }
+}
+
+}  // namespace
