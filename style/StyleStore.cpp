@@ -1,0 +1,67 @@
+#include "style/StyleStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/Errors.h"
+#include "common/Text.h"
+
+StyleStore::StyleStore(QString iniPath) : StyleStore(std::move(iniPath), QSettings::IniFormat) {}
+
+StyleStore StyleStore::forCurrentUser()
+{
+#ifdef Q_OS_WIN
+    return StyleStore(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+#else
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return StyleStore(config + QStringLiteral("/Cuewright/Cuewright.conf"));
+#endif
+}
+
+QString StyleStore::ReadStyleValue(const QString& name) const
+{
+    const QSettings settings(m_path, m_format);
+    return settings.value(name).toString();
+}
+
+void StyleStore::WriteFirstRunDefaults() const
+{
+    write({{"srtFontColorD", QStringLiteral("#FFFFFF")},
+           {"srtFontNameD", QStringLiteral(u"黑体")},
+           {"srtFontSizeD", QStringLiteral("18")},
+           {"srtFontPosLD", QString()},
+           {"srtFontPosUD", QString()},
+           {"srtDefault", QStringLiteral("1")},
+           {"srtBord", QStringLiteral("bord0")},
+           {"srtShad", QStringLiteral("Shad3")}});
+}
+
+void StyleStore::WriteStyleChoice(const QString& choice) const
+{
+    write({{"srtDefault", choice}});
+}
+
+void StyleStore::WriteCurrentStyle(const QString& colorText, const QString& fontName, const QString& sizeText,
+                                   const QString& leftText, const QString& topText) const
+{
+    write({{"srtFontColor", colorText},
+           {"srtFontName", fontName},
+           {"srtFontSize", sizeText},
+           {"srtFontPosL", TrimBlanks(leftText)},
+           {"srtFontPosU", TrimBlanks(topText)}});
+}
+
+void StyleStore::write(std::initializer_list<std::pair<const char*, QString>> values) const
+{
+    if (m_format == QSettings::IniFormat)
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings settings(m_path, m_format);
+    for (const auto& [name, value] : values)
+        settings.setValue(QString::fromLatin1(name), value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw Failure(QStringLiteral(u"无法保存字体设置到 %1").arg(m_path));
+}

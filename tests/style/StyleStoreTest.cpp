@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "common/Errors.h"
+#include "style/StyleFromDocument.h"
+#include "style/StyleStore.h"
+#include "support/QtPrint.h"
+
+namespace {
+
+class StyleStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Cuewright/Cuewright.conf"));
+    StyleStore store{path};
+};
+
+TEST_F(StyleStoreTest, FirstRunDefaultsAndSavesAtTheTopLevel)
+{
+    EXPECT_EQ(store.ReadStyleValue(QStringLiteral("srtDefault")), QString());
+    store.WriteFirstRunDefaults();
+    store.WriteStyleChoice(QStringLiteral("0"));
+    store.WriteCurrentStyle(QStringLiteral(" #FF0000"), QStringLiteral(u"宋体 "), QStringLiteral(" 20"),
+                            QStringLiteral(" 190 "), QStringLiteral("\t270"));
+
+    const QSettings raw(path, QSettings::IniFormat);
+    EXPECT_TRUE(raw.childGroups().isEmpty());
+    const std::pair<const char*, QString> expected[] = {
+        {"srtFontColorD", "#FFFFFF"}, {"srtFontNameD", QStringLiteral(u"黑体")}, {"srtFontSizeD", "18"},
+        {"srtFontPosLD", ""},         {"srtFontPosUD", ""},                     {"srtDefault", "0"},
+        {"srtBord", "bord0"},         {"srtShad", "Shad3"},                     {"srtFontColor", " #FF0000"},
+        {"srtFontName", QStringLiteral(u"宋体 ")}, {"srtFontSize", " 20"},      {"srtFontPosL", "190"},
+        {"srtFontPosU", "270"},
+    };
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(store.ReadStyleValue(QString::fromLatin1(name)), value) << name;
+        EXPECT_TRUE(raw.contains(QString::fromLatin1(name))) << name;
+    }
+}
+
+TEST_F(StyleStoreTest, UnwritableStoreIsReported)
+{
+    // A folder where the settings file should be: no write can succeed, even as root.
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_THROW(store.WriteStyleChoice(QStringLiteral("1")), Failure);
+}
+
+TEST_F(StyleStoreTest, LoadStyleFromDocument)
+{
+    store.WriteFirstRunDefaults();
+    const QString customLine = QStringLiteral(u"<font color=#1A2B3C>{\\fn微软雅黑\\fs24\\pos(190,270)\\}Hi");
+    struct Case {
+        const char* name;
+        QString line;
+        bool activeBefore;
+        bool activeAfter;
+        StyleFields fields;
+    };
+    const StyleFields defaults{QStringLiteral("#FFFFFF"), 0xFFFFFF, QStringLiteral(u"黑体"), QStringLiteral("18"),
+                               QString(), QString(), true};
+    const Case cases[] = {
+        {"empty document", {}, true, false, defaults},
+        {"default line", FullDefaultPrefix + QStringLiteral("Hi</b>"), true, false, defaults},
+        {"custom line, flag on", customLine, true, true,
+         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral(u"微软雅黑"), QStringLiteral("24"), QStringLiteral("190"),
+          QStringLiteral("270"), false}},
+        {"custom line, flag off", customLine, false, false, defaults},
+        {"size 8", QStringLiteral("<font color=#1A2B3C>{\\fnArial\\fs8\\pos(90,1000)\\}Hi"), true, true,
+         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral("Arial"), QStringLiteral("8\\"), QStringLiteral("90,"),
+          QStringLiteral("100"), false}},
+    };
+    for (const Case& c : cases) {
+        QStringList lines{"1", "00:00:01,000 --> 00:00:02,000"};
+        if (!c.line.isNull())
+            lines << c.line << "";
+        bool active = c.activeBefore;
+        StyleFields fields;
+        LoadStyleFromDocument(c.line.isNull() ? QStringList() : lines, active, fields, store);
+        EXPECT_EQ(active, c.activeAfter) << c.name;
+        EXPECT_EQ(fields.isDefault, c.fields.isDefault) << c.name;
+        EXPECT_EQ(fields.colorText, c.fields.colorText) << c.name;
+        EXPECT_EQ(fields.colorValue, c.fields.colorValue) << c.name;
+        EXPECT_EQ(fields.fontName, c.fields.fontName) << c.name;
+        EXPECT_EQ(fields.sizeText, c.fields.sizeText) << c.name;
+        EXPECT_EQ(fields.leftText, c.fields.leftText) << c.name;
+        EXPECT_EQ(fields.topText, c.fields.topText) << c.name;
+    }
+}
+
+TEST_F(StyleStoreTest, DamagedColourFailsAfterTheFieldsBeforeIt)
+{
+    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#GG0000"));
+    StyleFields fields;
+    bool active = false;
+    EXPECT_THROW(LoadStyleFromDocument({}, active, fields, store), ConversionError);
+    EXPECT_EQ(fields.colorText, QStringLiteral("#GG0000"));
+    EXPECT_EQ(fields.fontName, QString());
+}
+
+}  // namespace
