@@ -16,6 +16,7 @@
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "player/MediaPlayer.h"
+#include "style/FontOptionUnit.h"
 #include "subtitles/VideoOpener.h"
 
 namespace {
@@ -90,11 +91,12 @@ QLineEdit* timeBox(QWidget* parent, const char* name, int left)
 
 }  // namespace
 
-TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys)
+TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore)
     : m_player(player),
       m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
-      m_docs(m_state, [this](const QString& message) { reportError(message); })
+      m_docs(m_state, [this](const QString& message) { reportError(message); }),
+      m_fontOptions(new TFontOptionForm(styleStore, m_docs, m_state, this))
 {
     setWindowTitle(QStringLiteral("Subwright"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -109,7 +111,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_cycle = std::make_unique<CaptureCycle>(
         m_player, m_state, m_docs,
         CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
-        [this]() -> const StylePair& { return m_style; }, [this](const QString& message) { reportError(message); });
+        [this]() -> const StylePair& { return m_fontOptions->pair(); }, [this](const QString& message) { reportError(message); });
     m_opener = std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, OpenButton, StartTimeButton, [this] {
         return QFileDialog::getOpenFileName(this);
     });
@@ -205,8 +207,10 @@ void TForm1::createControls()
     for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton, InputEdit,
                                                       UserRichEdit, EditButton, ContinueButton})
         w->setFocusPolicy(Qt::StrongFocus);
-    QWidget::setTabOrder({OpenButton, BitBtn1, StartTimeButton, EndTimeButton, InputEdit, UserRichEdit, EditButton,
-                          ContinueButton});
+    const QList<QWidget*> tabOrder{OpenButton, BitBtn1,      StartTimeButton, EndTimeButton,
+                                   InputEdit,  UserRichEdit, EditButton,      ContinueButton};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -220,6 +224,7 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     InputEdit->installEventFilter(this);
     Timer1->start();
@@ -289,7 +294,14 @@ void TForm1::FormShow()
     m_state.SeekPending = false;
     m_state.EditMode = false;
     m_state.CustomStyleActive = false;
-    m_style.setDefault();
+    // A damaged stored style is reported, yet the run still starts with the default style.
+    RunReported(this, [this] { m_fontOptions->StyleStartup(); });
+    m_fontOptions->pair().setDefault();
+}
+
+void TForm1::BitBtn1Click()
+{
+    m_fontOptions->exec();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class StyleStore;
+class TFontOptionForm;
 class VideoOpener;
 enum class HotKey;
 
@@ -27,15 +29,15 @@ class TForm1 : public QWidget {
 public:
     // videoWidget shows the player's picture inside the video panel; tests pass none.
     // hotKeys may be null, where the keys are not wanted.
-    TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys);
+    TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore);
     ~TForm1() override;
 
     CaptureState& state() { return m_state; }
     SubtitleDocuments& documents() { return m_docs; }
     CaptureCycle& capture() { return *m_cycle; }
     VideoOpener& opener() { return *m_opener; }
-    // The style pair put before each new cue text.
-    StylePair& currentStyle() { return m_style; }
+    // The font settings dialog: it holds the style pair put before each new cue text.
+    TFontOptionForm& fontOptions() { return *m_fontOptions; }
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
@@ -77,14 +79,15 @@ private:
     void FormResize();
     void FormClose();
     void Timer1Timer();
+    void BitBtn1Click();
     void reportError(const QString& message);
 
     MediaPlayer& m_player;
     QWidget* m_videoWidget;
     GlobalHotKeys* m_hotKeys;
     CaptureState m_state;
-    StylePair m_style;
     SubtitleDocuments m_docs;
+    TFontOptionForm* m_fontOptions;
     std::unique_ptr<CaptureCycle> m_cycle;
     std::unique_ptr<VideoOpener> m_opener;
     bool m_shown = false;

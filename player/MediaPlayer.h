@@ -12,9 +12,10 @@ public:
 
     virtual ~MediaPlayer() = default;
 
-    // Opens the file at this full path; a file that cannot be played shows in status().
+    // Opens the file at this full path, paused; a file that cannot be played shows in status().
     virtual void setUrl(const QString& path) = 0;
-    // Starts or resumes playback at the current position.
+    // Starts or resumes playback at the current position (at the end: from the start);
+    // with a file open, playState() reads PlayStatePlaying right after.
     virtual void play() = 0;
     // Halts playback; the position stays.
     virtual void pause() = 0;

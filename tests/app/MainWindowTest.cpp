@@ -13,6 +13,8 @@
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
+#include "style/StylePrefix.h"
+#include "style/StyleStore.h"
 #include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
@@ -58,7 +60,8 @@ protected:
 
     QTemporaryDir dir;
     FakePlayer player;
-    TForm1 form{player, nullptr, nullptr};
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    TForm1 form{player, nullptr, nullptr, store};
 };
 
 TEST_F(MainWindowTest, ControlsAsDesigned)
@@ -93,17 +96,20 @@ TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 {
     QWidget* expected[] = {form.OpenButton,  form.BitBtn1,    form.StartTimeButton, form.EndTimeButton,
                            form.InputEdit,   form.EditButton, form.ContinueButton};
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.OpenButton->setFocus();
     QStringList seen;
-    for (int i = 0; i < 7; ++i) {
-        seen << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        seen << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
     }
     QStringList want;
     for (QWidget* w : expected)
         want << w->objectName();
-    if (!QApplication::focusWidget())
-        GTEST_SKIP() << "no focus on this platform";
+    want << form.OpenButton->objectName();  // and round again
     EXPECT_EQ(seen, want);
 }
 
@@ -173,10 +179,10 @@ TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
     EXPECT_EQ(player.seekCount(), 0);
     at(3.04, "00:03");
     tick();
-    EXPECT_EQ(player.calls, QStringList{"seek 1.0101"});
+    EXPECT_EQ(player.calls, QStringList{"seek 1.00101"});
     EXPECT_EQ(form.state().NextCueStartText, QStringLiteral("00:00:03,040"));
-    EXPECT_EQ(form.state().NextCueStart, 3.04L);
-    EXPECT_EQ(player.position, 1.0101);
+    EXPECT_EQ(form.state().NextCueStart, static_cast<long double>(3.04));
+    EXPECT_EQ(player.position, 1.00101);
 }
 
 TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
@@ -196,7 +202,7 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     EXPECT_TRUE(form.InputEdit->text().isEmpty());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_EQ(player.position, 2.52);
-    EXPECT_EQ(form.state().ResumePosition, 2.52L);
+    EXPECT_EQ(form.state().ResumePosition, static_cast<long double>(2.52));
     EXPECT_EQ(form.state().ResumeStartText, QStringLiteral("00:00:02,520"));
 
     form.StartTimeButton->click();
@@ -253,11 +259,11 @@ TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
     at(1, "00:01");
     form.WMHotKey(HotKey::F9);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-    EXPECT_EQ(QApplication::focusWidget(), form.StartTimeButton);
+    EXPECT_EQ(form.focusWidget(), form.StartTimeButton);
     at(2, "00:02");
     form.WMHotKey(HotKey::F10);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,000"));
-    EXPECT_EQ(QApplication::focusWidget(), form.InputEdit);
+    EXPECT_EQ(form.focusWidget(), form.InputEdit);
 
     player.calls.clear();
     at(5, "00:05");

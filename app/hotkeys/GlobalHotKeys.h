@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The four capture keys, pressed without modifiers.
+enum class HotKey { F9, F10, F7, F8 };
+
+// The keys in the order they are claimed, reported and given back.
+inline constexpr std::array<HotKey, 4> AllHotKeys{HotKey::F9, HotKey::F10, HotKey::F7, HotKey::F8};
+
+// Makes the four keys act for one window whichever window has the keyboard focus.
+class GlobalHotKeys {
+public:
+    virtual ~GlobalHotKeys() = default;
+
+    // Claims the keys for window (a claim already held is given back first). Each press then calls onPress on
+    // the GUI thread from the event loop, between events as a click is, never in the middle of other code; a key
+    // that cannot be claimed is named in one line on standard error and the others still work.
+    virtual void claim(QWidget* window, std::function<void(HotKey)> onPress) = 0;
+    // Gives the keys back to the system; onPress is not called again. Harmless when nothing is claimed.
+    virtual void release() = 0;
+};
+
+// The implementation for this platform and session: X11 grabs under the xcb platform, hot keys on Windows,
+// elsewhere keys that act while a window of this program is active. Needs the QApplication; destroy before it.
+std::unique_ptr<GlobalHotKeys> CreateGlobalHotKeys();
+
+// The key's name as written on it ("F9").
+const char* hotKeyName(HotKey key);

@@ -1,0 +1,46 @@
+#include "app/hotkeys/Win32HotKeys.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "app/hotkeys/HotKeyReport.h"
+
+Win32HotKeys::~Win32HotKeys()
+{
+    release();
+}
+
+void Win32HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
+{
+    release();
+    m_claim = Win32HotKeyApi::claimKeys(reinterpret_cast<void*>(window->winId()));
+    for (int i = 0; i < Win32HotKeyApi::KeyCount; ++i) {
+        if (!m_claim->registered[i])
+            reportUnclaimedHotKey(AllHotKeys[i]);
+    }
+    m_onPress = std::move(onPress);
+    qApp->installNativeEventFilter(this);
+}
+
+void Win32HotKeys::release()
+{
+    if (!m_claim)
+        return;
+    qApp->removeNativeEventFilter(this);
+    Win32HotKeyApi::releaseKeys(*m_claim);
+    m_claim.reset();
+    m_onPress = nullptr;
+}
+
+bool Win32HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "windows_generic_MSG" || !m_claim)
+        return false;
+    const int index = Win32HotKeyApi::pressedKey(*m_claim, message);
+    if (index < 0)
+        return false;
+    // Called inside the event loop, between other events, like a click. A copy, since it may release the keys.
+    const auto onPress = m_onPress;
+    onPress(AllHotKeys[index]);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "app/hotkeys/GlobalHotKeys.h"
+
+// Grabs the keys on the X root window through Qt's own xcb connection, so the presses arrive among Qt's
+// native events whichever client's window has the focus.
+class X11HotKeys final : public GlobalHotKeys, private QAbstractNativeEventFilter {
+public:
+    X11HotKeys();
+    ~X11HotKeys() override;
+
+    void claim(QWidget* window, std::function<void(HotKey)> onPress) override;
+    void release() override;
+
+private:
+    struct Grab {
+        HotKey key;
+        xcb_keycode_t code;
+    };
+
+    // Grabs every keycode of key with each lock combination; false, with nothing left grabbed, when refused.
+    bool grab(HotKey key, const std::vector<xcb_keycode_t>& codes);
+    void ungrab(xcb_keycode_t code);
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    std::vector<Grab> m_grabs;
+    // Keycodes whose press was taken, so their release is taken too.
+    std::vector<xcb_keycode_t> m_held;
+    std::function<void(HotKey)> m_onPress;
+    bool m_claimed = false;
+};

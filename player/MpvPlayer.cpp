@@ -1,0 +1,344 @@
+#include "player/MpvPlayer.h"
+
+#include <mpv/client.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "common/Errors.h"
+#include "player/MpvVideoWidget.h"
+
+namespace {
+
+enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached };
+
+QString startFailure(const char* step, int error)
+{
+    return QStringLiteral(u"无法启动播放器（%1）：%2")
+        .arg(QLatin1String(step), QString::fromUtf8(mpv_error_string(error)));
+}
+
+// The reason a file could not be played, in the user's words where we know them.
+QString loadFailure(int error, const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral(u"文件不存在");
+    if (file.isFile() && file.size() == 0)
+        return QStringLiteral(u"文件是空的");
+    switch (error) {
+    case MPV_ERROR_UNKNOWN_FORMAT:
+        return QStringLiteral(u"不是能识别的音视频格式，或文件已损坏");
+    case MPV_ERROR_NOTHING_TO_PLAY:
+        return QStringLiteral(u"文件里没有可播放的音视频");
+    case MPV_ERROR_LOADING_FAILED:
+        return QStringLiteral(u"无法读取文件");
+    default:
+        return QString::fromUtf8(mpv_error_string(error));
+    }
+}
+
+bool flagOf(const mpv_event_property& property)
+{
+    return property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data) != 0;
+}
+
+}  // namespace
+
+MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent)
+{
+    m_mpv = mpv_create();
+    if (!m_mpv)
+        throw Failure(QStringLiteral(u"无法启动播放器：mpv_create 失败（数字格式区域设置须为 C）"));
+
+    std::vector<std::pair<const char*, const char*>> settings = {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"keep-open", "yes"},
+        {"volume", "50"},
+    };
+    settings.push_back({"vo", options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
+    if (!options.audio)
+        settings.push_back({"ao", "null"});
+    for (const auto& [name, value] : settings) {
+        if (const int error = mpv_set_option_string(m_mpv, name, value); error < 0) {
+            mpv_terminate_destroy(m_mpv);
+            throw Failure(startFailure(name, error));
+        }
+    }
+    if (const int error = mpv_initialize(m_mpv); error < 0) {
+        mpv_terminate_destroy(m_mpv);
+        throw Failure(startFailure("mpv_initialize", error));
+    }
+    mpv_observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    // Called on mpv's threads: only queue a drain, and only one at a time.
+    mpv_set_wakeup_callback(
+        m_mpv,
+        [](void* self) {
+            auto* player = static_cast<MpvPlayer*>(self);
+            if (!player->m_drainQueued.exchange(true))
+                QMetaObject::invokeMethod(player, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    release();
+}
+
+void MpvPlayer::setUrl(const QString& path)
+{
+    if (!m_mpv)
+        return;
+    resetMedia();
+    m_path = path;
+    m_error.clear();
+    m_opening = true;
+    // Paused before loading, so the file stands at its first frame once it is open.
+    setPaused(true);
+    const QByteArray file = path.toUtf8();
+    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
+    if (const int error = mpv_command_async(m_mpv, 0, command); error < 0)
+        throw Failure(
+            QStringLiteral(u"无法打开 %1：%2").arg(path, QString::fromUtf8(mpv_error_string(error))));
+}
+
+void MpvPlayer::play()
+{
+    if (!m_mpv || (!m_loaded && !m_opening))
+        return;
+    // keep-open pauses again at once when unpaused at the end, so start over first.
+    if (m_loaded && m_eof && !m_target)
+        seekOrThrow(0);
+    m_stopped = false;
+    setPaused(false);
+}
+
+void MpvPlayer::pause()
+{
+    if (m_mpv)
+        setPaused(true);
+}
+
+void MpvPlayer::stop()
+{
+    if (!m_mpv || (!m_loaded && !m_opening))
+        return;
+    setPaused(true);
+    m_stopped = true;
+    if (m_loaded)
+        seekOrThrow(0);
+    else
+        m_target.reset();  // a file still opening starts at 0 anyway
+}
+
+double MpvPlayer::currentPosition() const
+{
+    if (m_target)
+        return *m_target;
+    return m_loaded ? m_timePos : 0;
+}
+
+void MpvPlayer::setCurrentPosition(double seconds)
+{
+    if (!m_mpv || (!m_loaded && !m_opening) || std::isnan(seconds))
+        return;
+    m_stopped = false;
+    seconds = std::max(0.0, seconds);
+    if (!m_loaded) {
+        m_target = seconds;  // mpv cannot seek before the file is loaded: sent on FILE_LOADED
+        return;
+    }
+    seekOrThrow(seconds);
+}
+
+QString MpvPlayer::currentPositionString() const
+{
+    if (!m_loaded)
+        return {};
+    const auto whole = static_cast<long long>(std::floor(currentPosition()));
+    const QChar zero(u'0');
+    const QString minutesSeconds =
+        QStringLiteral("%1:%2").arg(whole / 60 % 60, 2, 10, zero).arg(whole % 60, 2, 10, zero);
+    if (whole < 3600)
+        return minutesSeconds;
+    return QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
+}
+
+int MpvPlayer::playState() const
+{
+    if (!m_mpv)
+        return Released;
+    if (m_opening)
+        return Opening;
+    if (!m_loaded)
+        return Ready;
+    if (m_eof)
+        return Ended;
+    if (m_stopped)
+        return Stopped;
+    return m_paused ? Paused : Playing;
+}
+
+QString MpvPlayer::status() const
+{
+    if (!m_error.isEmpty())
+        return QStringLiteral(u"无法播放：") + m_error;
+    switch (playState()) {
+    case Released:
+        return QStringLiteral(u"已关闭");
+    case Opening:
+        return QStringLiteral(u"正在打开…");
+    case Ended:
+        return QStringLiteral(u"播放结束");
+    case Stopped:
+        return QStringLiteral(u"已停止");
+    case Paused:
+        return QStringLiteral(u"已暂停");
+    case Playing:
+        return QStringLiteral(u"正在播放");
+    default:
+        return QStringLiteral(u"就绪");
+    }
+}
+
+void MpvPlayer::setPositionRect(const QRect& rect)
+{
+    if (m_mpv && m_widget)
+        m_widget->setGeometry(rect);
+}
+
+void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)
+{
+    m_widget = widget;
+}
+
+void MpvPlayer::release()
+{
+    if (!m_mpv)
+        return;
+    // The render context must go before the core it renders for.
+    if (m_widget)
+        m_widget->freeRenderContext();
+    m_widget = nullptr;
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
+    resetMedia();
+    m_opening = false;
+    m_error.clear();
+}
+
+void MpvPlayer::drainEvents()
+{
+    m_drainQueued = false;
+    while (m_mpv) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto& property = *static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == TimePos && m_loaded)
+            m_timePos = property.format == MPV_FORMAT_DOUBLE
+                            ? std::max(0.0, *static_cast<double*>(property.data))
+                            : 0;
+        else if (event.reply_userdata == Pause)
+            m_paused = flagOf(property);
+        else if (event.reply_userdata == EofReached)
+            m_eof = flagOf(property);
+        break;
+    }
+    case MPV_EVENT_START_FILE:
+        m_opening = true;
+        m_error.clear();
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_opening = false;
+        m_loaded = true;
+        m_timePos = 0;  // not the last file's position, whatever time-pos still says
+        if (m_target)
+            seekTo(*m_target);  // a failure drops the target; nothing may throw from here
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto& end = *static_cast<const mpv_event_end_file*>(event.data);
+        m_loaded = false;
+        if (end.reason == MPV_END_FILE_REASON_ERROR) {
+            resetMedia();
+            m_opening = false;
+            m_error = loadFailure(end.error, m_path);
+        }
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
+            if (event.error < 0)
+                m_target.reset();
+            else
+                m_seekReplied = true;
+        }
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // Playing from the latest seek's target now; time-pos takes over from here.
+        if (m_target && m_seekReplied) {
+            m_timePos = *m_target;
+            m_target.reset();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::setPaused(bool paused)
+{
+    m_paused = paused;
+    int flag = paused ? 1 : 0;
+    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+int MpvPlayer::seekTo(double seconds)
+{
+    m_target = seconds;
+    m_seekReplied = false;
+    m_eof = false;
+    const QByteArray where = QByteArray::number(seconds, 'g', 17);
+    const char* command[] = {"seek", where.constData(), "absolute+exact", nullptr};
+    const int error = mpv_command_async(m_mpv, ++m_seekSerial, command);
+    if (error < 0)
+        m_target.reset();
+    return error;
+}
+
+void MpvPlayer::seekOrThrow(double seconds)
+{
+    if (const int error = seekTo(seconds); error < 0)
+        throw Failure(QStringLiteral(u"无法跳到 %1 秒：%2")
+                          .arg(seconds)
+                          .arg(QString::fromUtf8(mpv_error_string(error))));
+}
+
+void MpvPlayer::resetMedia()
+{
+    m_loaded = false;
+    m_stopped = false;
+    m_eof = false;
+    m_timePos = 0;
+    m_target.reset();
+    m_seekReplied = false;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "player/MediaPlayer.h"
+
+struct mpv_handle;
+struct mpv_event;
+class MpvVideoWidget;
+
+struct MpvPlayerOptions {
+    // Off: frames are decoded and dropped (vo=null). On: they go to an MpvVideoWidget.
+    bool video = true;
+    // Off: no sound device at all (ao=null), which also spares probing for one at every load.
+    bool audio = true;
+};
+
+// MediaPlayer on libmpv. Every read answers from state kept up to date by mpv's
+// property observations, drained on the GUI thread, so no read ever waits for mpv.
+// Commands are sent asynchronously; play, pause and seeks show in the reads at once.
+//
+// setlocale(LC_NUMERIC, "C") must have been called after QApplication was constructed,
+// or mpv refuses to start. Windowed players need an MpvVideoWidget, created and shown
+// before the first setUrl(). Use from the GUI thread only.
+class MpvPlayer : public QObject, public MediaPlayer {
+    Q_OBJECT
+
+public:
+    // playState() values; only PlayStatePlaying means anything to callers.
+    enum State {
+        Released = 0,
+        Stopped = 1,
+        Paused = 2,
+        Playing = PlayStatePlaying,
+        Ended = 8,
+        Opening = 9,
+        Ready = 10,
+    };
+
+    // Tests and benchmarks run with no outputs at all; playback still keeps real time.
+    static constexpr MpvPlayerOptions Headless{.video = false, .audio = false};
+
+    // Creates and initialises mpv; throws Failure with the reason when it cannot.
+    explicit MpvPlayer(MpvPlayerOptions options = {}, QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    void setUrl(const QString& path) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double currentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    QString currentPositionString() const override;
+    int playState() const override;
+    QString status() const override;
+    void setPositionRect(const QRect& rect) override;
+    void release() override;
+
+    // For MpvVideoWidget: the handle its render context is made from (null after
+    // release), and the widget that release() must free before mpv goes.
+    mpv_handle* handle() const { return m_mpv; }
+    void attachVideoWidget(MpvVideoWidget* widget);
+
+private:
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void setPaused(bool paused);
+    int seekTo(double seconds);  // mpv's error code
+    void seekOrThrow(double seconds);
+    void resetMedia();
+
+    mpv_handle* m_mpv = nullptr;
+    QPointer<MpvVideoWidget> m_widget;
+    std::atomic_bool m_drainQueued = false;
+
+    QString m_path;
+    QString m_error;  // why the last file could not be played
+    bool m_opening = false;
+    bool m_loaded = false;
+    bool m_paused = true;
+    bool m_stopped = false;
+    bool m_eof = false;
+    double m_timePos = 0;
+    // A seek's target stands for the position until mpv has played from there.
+    std::optional<double> m_target;
+    std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
+    bool m_seekReplied = false;
+};

@@ -1,0 +1,312 @@
+#include "style/FontOptionUnit.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/ErrorBox.h"
+#include "capture/CaptureState.h"
+#include "style/Restyle.h"
+#include "style/StyleFromDocument.h"
+#include "style/StyleStore.h"
+#include "subtitles/SubtitleDocuments.h"
+
+void ClickPanel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    emit clicked();
+}
+
+namespace {
+
+template <typename W>
+W* place(W* widget, const char* name, QRect rect)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect);
+    return widget;
+}
+
+QLabel* caption(QWidget* parent, int left, int top, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+ClickPanel* field(QWidget* parent, const char* name, QRect rect)
+{
+    auto* panel = place(new ClickPanel(parent), name, rect);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QComboBox* list(QWidget* parent, const char* name, QRect rect)
+{
+    auto* combo = place(new QComboBox(parent), name, rect);
+    combo->setFocusPolicy(Qt::NoFocus);
+    combo->hide();
+    return combo;
+}
+
+}  // namespace
+
+TFontOptionForm::TFontOptionForm(const StyleStore& store, SubtitleDocuments& docs, CaptureState& state,
+                                 QWidget* parent)
+    : QDialog(parent), m_store(store), m_docs(docs), m_state(state)
+{
+    setObjectName(QStringLiteral("FontOptionForm"));
+    setWindowTitle(QStringLiteral(u"字体设置"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(379, 285);
+    createControls();
+}
+
+void TFontOptionForm::createControls()
+{
+    CheckBoxDefault = place(new QCheckBox(QStringLiteral(u"缺省"), this), "CheckBoxDefault", {136, 16, 51, 17});
+    CheckBoxDefault->setChecked(true);
+    Panel2 = place(new QFrame(this), "Panel2", {40, 32, 297, 193});
+
+    caption(Panel2, 49, 26, QStringLiteral(u"字体颜色："));
+    PanelColor = field(Panel2, "PanelColor", {128, 19, 123, 28});
+    caption(Panel2, 49, 66, QStringLiteral(u"字体名称："));
+    PanelName = field(Panel2, "PanelName", {128, 59, 123, 28});
+    FontNameComboBox = list(PanelName, "FontNameComboBox", {0, 5, 123, 19});
+    caption(Panel2, 49, 108, QStringLiteral(u"字体大小："));
+    PanelSize = field(Panel2, "PanelSize", {128, 101, 123, 28});
+    FontSizeComboBox = list(PanelSize, "FontSizeComboBox", {0, 2, 123, 19});
+    caption(Panel2, 49, 149, QStringLiteral(u"字幕位置："));
+    auto* panelPos = place(new QFrame(Panel2), "PanelPos", {128, 141, 123, 28});
+    panelPos->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* panel5 = place(new QFrame(panelPos), "Panel5", {0, 0, 123, 28});
+    panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption(panel5, 2, 7, QStringLiteral(u"左:"));
+    Edit1 = place(new QLineEdit(QStringLiteral("190"), panel5), "Edit1", {20, 3, 34, 21});
+    caption(panel5, 66, 7, QStringLiteral(u"上:"));
+    Edit2 = place(new QLineEdit(QStringLiteral("270"), panel5), "Edit2", {84, 3, 34, 21});
+    SaveButton = place(new QPushButton(QStringLiteral(u"保存[&S]"), this), "SaveButton", {145, 227, 75, 25});
+
+    for (QLineEdit* box : {Edit1, Edit2}) {
+        box->installEventFilter(this);
+        // Typed characters are filtered one by one; an input method would slip past the filter.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    const QList<QWidget*> tabOrder{CheckBoxDefault, SaveButton, PanelColor, Edit1, Edit2, PanelName, PanelSize};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    const auto reported = [this](void (TFontOptionForm::*handler)()) {
+        return [this, handler] { RunReported(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(PanelColor, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelColorClick));
+    connect(PanelName, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelNameClick));
+    connect(PanelSize, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelSizeClick));
+    connect(FontNameComboBox, &QComboBox::activated, this, reported(&TFontOptionForm::FontNameComboBoxChange));
+    connect(FontSizeComboBox, &QComboBox::activated, this, reported(&TFontOptionForm::FontSizeComboBoxChange));
+    connect(CheckBoxDefault, &QCheckBox::clicked, this, reported(&TFontOptionForm::CheckBoxDefaultClick));
+    connect(SaveButton, &QPushButton::clicked, this, reported(&TFontOptionForm::SaveButtonClick));
+}
+
+StyleFields TFontOptionForm::fields() const
+{
+    return {PanelColor->text(), m_colorValue,    PanelName->text(),          PanelSize->text(),
+            Edit1->text(),      Edit2->text(),   CheckBoxDefault->isChecked()};
+}
+
+void TFontOptionForm::setFields(const StyleFields& fields)
+{
+    setColor(fields.colorText, fields.colorValue);
+    PanelName->setText(fields.fontName);
+    PanelSize->setText(fields.sizeText);
+    Edit1->setText(fields.leftText);
+    Edit2->setText(fields.topText);
+    CheckBoxDefault->setChecked(fields.isDefault);
+    Panel2->setEnabled(!fields.isDefault);
+}
+
+void TFontOptionForm::setColor(const QString& text, quint32 value)
+{
+    PanelColor->setText(text);
+    m_colorValue = value;
+    QPalette palette = PanelColor->palette();
+    palette.setColor(QPalette::Window, QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+    PanelColor->setPalette(palette);
+}
+
+void TFontOptionForm::StyleStartup()
+{
+    if (m_store.ReadStyleValue(QStringLiteral("srtDefault")).isEmpty())
+        m_store.WriteFirstRunDefaults();
+    LoadStyleFromDocument();
+}
+
+void TFontOptionForm::LoadStyleFromDocument()
+{
+    // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
+    StyleFields loaded = fields();
+    try {
+        ::LoadStyleFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, loaded, m_store);
+    } catch (...) {
+        setFields(loaded);
+        throw;
+    }
+    setFields(loaded);
+}
+
+void TFontOptionForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunReported(this, [this] { FormShow(); });
+}
+
+void TFontOptionForm::FormShow()
+{
+    // The focus goes to the colour field, which a disabled panel would refuse it.
+    Panel2->setEnabled(true);
+    PanelColor->setFocus();
+    FontSizeComboBox->clear();
+    FontNameComboBox->clear();
+    FontNameComboBox->addItems(QFontDatabase::families());
+    for (int size = 1; size <= 100; ++size)
+        FontSizeComboBox->addItem(QString::number(size));
+    LoadStyleFromDocument();
+}
+
+void TFontOptionForm::PanelColorClick()
+{
+    const QColor chosen = QColorDialog::getColor(m_lastChosenColor, this);
+    if (!chosen.isValid())
+        return;
+    m_lastChosenColor = chosen;
+    const quint32 value = quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
+    setColor(QStringLiteral("#") + ColorToHexText(value), value);
+}
+
+void TFontOptionForm::PanelNameClick()
+{
+    FontNameComboBox->show();
+    FontNameComboBox->showPopup();
+}
+
+void TFontOptionForm::FontNameComboBoxChange()
+{
+    FontNameComboBox->hide();
+    PanelName->setText(FontNameComboBox->currentText());
+}
+
+void TFontOptionForm::PanelSizeClick()
+{
+    FontSizeComboBox->show();
+    FontSizeComboBox->showPopup();
+}
+
+void TFontOptionForm::FontSizeComboBoxChange()
+{
+    FontSizeComboBox->hide();
+    PanelSize->setText(FontSizeComboBox->currentText());
+}
+
+void TFontOptionForm::CheckBoxDefaultClick()
+{
+    StyleFields f = fields();
+    if (CheckBoxDefault->isChecked()) {
+        try {
+            LoadDefaultStyleFields(f, m_store);
+        } catch (...) {
+            setFields(f);
+            throw;
+        }
+        f.isDefault = true;
+        setFields(f);
+        return;
+    }
+    const QString saved = m_store.ReadStyleValue(QStringLiteral("srtFontColor"));
+    const QString colorText = saved.isEmpty() ? m_store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
+    f.colorText = colorText;
+    f.colorValue = HexTextToColor(colorText.mid(1, 6));
+    f.fontName = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD") : QStringLiteral("srtFontName"));
+    f.sizeText = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD") : QStringLiteral("srtFontSize"));
+    f.leftText = QStringLiteral("190");
+    f.topText = QStringLiteral("270");
+    f.isDefault = false;
+    setFields(f);
+}
+
+void TFontOptionForm::SaveButtonClick()
+{
+    if (CheckBoxDefault->isChecked()) {
+        m_pair.setDefault();
+        restyle();
+        m_pair.StyleIsDefault = QStringLiteral("1");
+    } else {
+        BuildCustomPrefixPair(m_pair, fields());
+        restyle();
+        m_pair.StyleIsDefault = QStringLiteral("0");
+    }
+    const StyleFields f = fields();
+    m_store.WriteStyleChoice(m_pair.StyleIsDefault);
+    m_store.WriteCurrentStyle(f.colorText, f.fontName, f.sizeText, f.leftText, f.topText);
+    close();
+}
+
+void TFontOptionForm::restyle()
+{
+    const RestyleResult result = RestyleDocument(m_docs.formatted().text(), CheckBoxDefault->isChecked(),
+                                                 m_state.CustomStyleActive, m_pair.StylePrefix1 + m_pair.StylePrefix2);
+    if (!result.rewrite)
+        return;
+    m_docs.formatted().replaceText(result.text);
+    m_state.CustomStyleActive = result.customStyleActive;
+    // The change saved the file already; this reports a save that failed, which the change itself drops.
+    m_docs.SaveFormattedFile();
+}
+
+void TFontOptionForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TFontOptionForm::FormClose()
+{
+    if (CheckBoxDefault->isChecked()) {
+        m_pair.StyleIsDefault = QStringLiteral("1");
+        m_pair.setDefault();
+    } else {
+        m_pair.StyleIsDefault = QStringLiteral("0");
+        BuildCustomPrefixPair(m_pair, fields());
+    }
+}
+
+bool TFontOptionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched != Edit1 && watched != Edit2) || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter moves on rather than pressing the dialog's default button.
+        if (watched == Edit1)
+            Edit2->setFocus();
+        else
+            SaveButton->setFocus();
+        return true;
+    }
+    // Keys that type no character (arrows, Delete) pass; of the typed ones only digits and dots do.
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->text().isEmpty())
+        return false;
+    const QChar c = key->text().front();
+    return !(c == u'.' || (c >= u'0' && c <= u'9'));
+}

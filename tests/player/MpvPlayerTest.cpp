@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "support/QtPrint.h"
+
+#include <QTest>
+
+#include "player/MpvPlayer.h"
+#include "support/TestVideo.h"
+
+namespace {
+
+// Deadlines only bound a hang; nothing here measures how fast mpv is.
+constexpr int Deadline = 20000;
+
+class MpvPlayerTest : public ::testing::Test {
+protected:
+    MpvPlayer player{MpvPlayer::Headless};
+
+    // Opens the file as the window does: set the url, then stop.
+    void openStopped(TestVideo kind)
+    {
+        player.setUrl(TestVideoPath(kind));
+        player.stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() != MpvPlayer::Opening; }, Deadline))
+            << player.status().toStdString();
+    }
+
+    void playUntilPast(double seconds)
+    {
+        player.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() > seconds; }, Deadline))
+            << "stuck at " << player.currentPosition() << ", " << player.status().toStdString();
+    }
+};
+
+TEST_F(MpvPlayerTest, OpensLoadedAndStoppedAtZero)
+{
+    openStopped(TestVideo::Clip);
+    QTest::qWait(300);  // a player that plays on its own would move by now
+    EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.status(), QStringLiteral(u"已停止"));
+}
+
+TEST_F(MpvPlayerTest, NothingOpenReadsAsEmpty)
+{
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
+    EXPECT_EQ(player.status(), QStringLiteral(u"就绪"));
+}
+
+TEST_F(MpvPlayerTest, PlayAdvancesAndPauseHolds)
+{
+    openStopped(TestVideo::Clip);
+    player.play();
+    EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
+    EXPECT_EQ(player.status(), QStringLiteral(u"正在播放"));
+    playUntilPast(1.2);
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:01"));
+    EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
+
+    player.pause();
+    EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
+    QTest::qWait(500);
+    EXPECT_EQ(player.playState(), MpvPlayer::Paused);
+    EXPECT_EQ(player.status(), QStringLiteral(u"已暂停"));
+    const double held = player.currentPosition();
+    QTest::qWait(300);
+    EXPECT_EQ(player.currentPosition(), held);
+}
+
+TEST_F(MpvPlayerTest, StopReturnsToZeroPaused)
+{
+    openStopped(TestVideo::Clip);
+    playUntilPast(0.5);
+    player.stop();
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
+    QTest::qWait(500);
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
+}
+
+TEST_F(MpvPlayerTest, ReadAfterSeekGivesTargetAtOnce)
+{
+    openStopped(TestVideo::Clip);
+    const double targets[] = {5.5, 12.0, 0.3, 29.0, 7.25};
+    for (const double target : targets) {
+        player.setCurrentPosition(target);
+        EXPECT_EQ(player.currentPosition(), target);
+        QTest::qWait(400);
+        // Paused, an exact seek stands on the frame at the target (25 fps: 40 ms apart).
+        EXPECT_NEAR(player.currentPosition(), target, 0.041) << "after settling at " << target;
+    }
+
+    player.play();
+    for (const double target : targets) {
+        player.setCurrentPosition(target);
+        EXPECT_EQ(player.currentPosition(), target);
+        EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
+        if (target < 29) {
+            playUntilPast(target + 0.3);
+            EXPECT_LT(player.currentPosition(), target + 1.5)
+                << "the seek to " << target << " did not happen";
+        }
+    }
+}
+
+TEST_F(MpvPlayerTest, RapidSeeksEndAtTheLast)
+{
+    openStopped(TestVideo::Clip);
+    player.play();
+    // As a timer tick would: several seeks before mpv has answered any of them.
+    for (const double target : {20.0, 3.0, 15.0, 8.5}) {
+        player.setCurrentPosition(target);
+        EXPECT_EQ(player.currentPosition(), target);
+    }
+    playUntilPast(8.8);
+    EXPECT_LT(player.currentPosition(), 10.0);
+}
+
+TEST_F(MpvPlayerTest, SeekWhileOpeningLandsAfterLoad)
+{
+    player.setUrl(TestVideoPath(TestVideo::Clip));
+    player.stop();
+    player.setCurrentPosition(7.0);
+    EXPECT_EQ(player.currentPosition(), 7.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() != MpvPlayer::Opening; }, Deadline));
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:07"));
+
+    // Once mpv plays, its own position takes over: near the target, not back at 0.
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() != 7.0; }, Deadline));
+    EXPECT_GT(player.currentPosition(), 6.9);
+    EXPECT_LT(player.currentPosition(), 8.0);
+}
+
+struct StringCase {
+    double seconds;
+    const char* text;
+};
+
+void PrintTo(const StringCase& c, std::ostream* os)
+{
+    *os << c.seconds << " s";
+}
+
+class MpvPositionStringTest : public MpvPlayerTest, public ::testing::WithParamInterface<StringCase> {};
+
+TEST_P(MpvPositionStringTest, ShowsWholeSecondsOfPosition)
+{
+    openStopped(TestVideo::LongClip);
+    const StringCase& c = GetParam();
+    player.setCurrentPosition(c.seconds);
+    EXPECT_EQ(player.currentPositionString(), QString::fromLatin1(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MpvPositionStringTest,
+    ::testing::Values(StringCase{61.0, "01:01"}, StringCase{61.96, "01:01"}, StringCase{599.5, "09:59"},
+                      StringCase{3599.9, "59:59"}, StringCase{3600.0, "01:00:00"},
+                      StringCase{3605.5, "01:00:05"}, StringCase{3724.2, "01:02:04"}),
+    [](const auto& info) {
+        return QString::number(info.param.seconds, 'f', 2).replace(u'.', u'_').toStdString();
+    });
+
+TEST_F(MpvPlayerTest, PositionStringPastOneHourWhilePlaying)
+{
+    openStopped(TestVideo::LongClip);
+    // One frame a second, and time-pos steps by frames: the first value past 3604.5 is 3605.
+    player.setCurrentPosition(3604.0);
+    playUntilPast(3604.5);
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("01:00:05"));
+}
+
+TEST_F(MpvPlayerTest, PlayAtTheEndStartsOver)
+{
+    openStopped(TestVideo::Clip);
+    player.setCurrentPosition(29.6);
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == MpvPlayer::Ended; }, Deadline));
+    EXPECT_EQ(player.status(), QStringLiteral(u"播放结束"));
+
+    player.play();
+    EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
+    playUntilPast(0.5);
+    EXPECT_LT(player.currentPosition(), 29.0);
+}
+
+TEST_F(MpvPlayerTest, SeekThenPlayAtTheEndPlaysFromTarget)
+{
+    openStopped(TestVideo::Clip);
+    player.setCurrentPosition(29.6);
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == MpvPlayer::Ended; }, Deadline));
+
+    player.setCurrentPosition(10.0);
+    player.play();
+    EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
+    playUntilPast(10.3);
+    EXPECT_LT(player.currentPosition(), 20.0);
+}
+
+TEST_F(MpvPlayerTest, OpeningAnotherFileStartsItAtZero)
+{
+    openStopped(TestVideo::Clip);
+    playUntilPast(2.0);
+    openStopped(TestVideo::LongClip);
+    QTest::qWait(300);
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
+}
+
+struct BadInput {
+    const char* name;
+    TestVideo kind;
+    const char16_t* reason;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MpvBadInputTest : public MpvPlayerTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
+{
+    openStopped(GetParam().kind);
+    EXPECT_EQ(player.status(), QStringLiteral(u"无法播放：") + QString::fromUtf16(GetParam().reason));
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QString());
+
+    player.play();
+    player.setCurrentPosition(5.0);
+    player.pause();
+    player.stop();
+    QTest::qWait(200);
+    EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QString());
+
+    // The next good file opens as usual and clears the reason.
+    openStopped(TestVideo::Clip);
+    EXPECT_EQ(player.status(), QStringLiteral(u"已停止"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MpvBadInputTest,
+    ::testing::Values(BadInput{"Text", TestVideo::TextFile, u"不是能识别的音视频格式，或文件已损坏"},
+                      BadInput{"Empty", TestVideo::EmptyFile, u"文件是空的"},
+                      BadInput{"Truncated", TestVideo::Truncated, u"不是能识别的音视频格式，或文件已损坏"},
+                      BadInput{"Vanished", TestVideo::Missing, u"文件不存在"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
+{
+    openStopped(TestVideo::Clip);
+    player.play();
+    player.setCurrentPosition(3.0);  // leaves replies and wakeups queued for after the release
+    player.release();
+    QTest::qWait(200);
+
+    player.setUrl(TestVideoPath(TestVideo::Clip));
+    player.play();
+    player.setCurrentPosition(4.0);
+    player.pause();
+    player.stop();
+    player.setPositionRect(QRect(0, 0, 320, 240));
+    player.release();
+    QTest::qWait(200);
+    EXPECT_EQ(player.currentPosition(), 0.0);
+    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_EQ(player.playState(), MpvPlayer::Released);
+    EXPECT_EQ(player.status(), QStringLiteral(u"已关闭"));
+    EXPECT_EQ(player.handle(), nullptr);
+}
+
+}  // namespace

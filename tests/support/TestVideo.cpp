@@ -1,0 +1,120 @@
+#include "support/TestVideo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+#include <filesystem>
+
+#include "common/Errors.h"
+
+namespace {
+
+QString dataDir()
+{
+    const QString dir = QStringLiteral(CUEWRIGHT_TEST_DATA_DIR);
+    if (!QDir().mkpath(dir))
+        throw Failure(QStringLiteral("cannot create %1").arg(dir));
+    return dir;
+}
+
+// ffmpeg's input and encoding arguments for each video; the output file follows them.
+QStringList ffmpegArguments(TestVideo kind)
+{
+    const char* arguments =
+        kind == TestVideo::Clip
+            ? "-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -f lavfi -i sine=frequency=440:duration=30 "
+              "-c:v libx264 -g 50 -keyint_min 50 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest"
+            : "-f lavfi -i color=c=0x3366cc:size=160x120:rate=1:duration=3725 "
+              "-c:v libx264 -preset ultrafast -g 60 -pix_fmt yuv420p";
+    return QString::fromLatin1(arguments).split(u' ');
+}
+
+void writeVideo(TestVideo kind, const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} +
+                                               ffmpegArguments(kind) + QStringList{"-f", "mp4", path});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+        ffmpeg.exitCode() != 0)
+        throw Failure(QStringLiteral("ffmpeg failed to make %1: %2 %3")
+                          .arg(path, ffmpeg.errorString(), QString::fromLocal8Bit(ffmpeg.readAll())));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QByteArray firstBytes(const QString& path, qint64 count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.read(count);
+}
+
+void make(TestVideo kind, const QString& path)
+{
+    switch (kind) {
+    case TestVideo::Clip:
+    case TestVideo::LongClip:
+        writeVideo(kind, path);
+        break;
+    case TestVideo::TextFile:
+        writeBytes(path, "These are notes, not a video.\nSecond line.\n");
+        break;
+    case TestVideo::EmptyFile:
+        writeBytes(path, {});
+        break;
+    case TestVideo::Truncated:
+        // ffmpeg writes the mp4 index at the end, so the head alone has none.
+        writeBytes(path, firstBytes(TestVideoPath(TestVideo::Clip), 100 * 1000));
+        break;
+    case TestVideo::Missing:
+        break;
+    }
+}
+
+QString fileName(TestVideo kind)
+{
+    switch (kind) {
+    case TestVideo::Clip:
+        return QStringLiteral("clip.mp4");
+    case TestVideo::LongClip:
+        return QStringLiteral("long.mp4");
+    case TestVideo::TextFile:
+        return QStringLiteral("notes.txt");
+    case TestVideo::EmptyFile:
+        return QStringLiteral("empty.mp4");
+    case TestVideo::Truncated:
+        return QStringLiteral("truncated.mp4");
+    case TestVideo::Missing:
+        return QStringLiteral("vanished.mp4");
+    }
+    return {};
+}
+
+}  // namespace
+
+QString TestVideoPath(TestVideo kind)
+{
+    const QString path = QDir(dataDir()).filePath(fileName(kind));
+    if (kind == TestVideo::Missing || QFile::exists(path))
+        return path;
+    // Other test processes may be making the same file: each writes its own and the
+    // rename puts one whole file in place.
+    const QString temporary =
+        path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
+    try {
+        make(kind, temporary);
+        std::filesystem::rename(temporary.toStdString(), path.toStdString());
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    return path;
+}

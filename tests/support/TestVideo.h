@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Files the player and end-to-end tests open, made on first use in the test data folder
+// and reused afterwards (by every test process: each is written under a temporary name
+// and renamed into place). Making one needs ffmpeg; a failure throws Failure.
+enum class TestVideo {
+    Clip,       // clip.mp4: 30 s testsrc (seconds counter), 320x240, 25 fps, a keyframe every 2 s, 440 Hz aac
+    LongClip,   // long.mp4: 1 h 2 min 5 s (3725 s) of a still colour frame at 1 fps, no audio
+    TextFile,   // notes.txt: a few lines of text
+    EmptyFile,  // empty.mp4: zero bytes
+    Truncated,  // truncated.mp4: the first 100 kB of clip.mp4, cut before its index
+    Missing,    // vanished.mp4: a path in the folder where no file ever is
+};
+
+// The full path of that file.
+QString TestVideoPath(TestVideo kind);
