@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached };
+enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached, ContainerFps };
 
 QString startFailure(const char* step, int error)
 {
@@ -80,6 +80,7 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
     mpv_observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
     // Called on mpv's threads: only queue a drain, and only one at a time.
     mpv_set_wakeup_callback(
         m_mpv,
@@ -121,6 +122,8 @@ void MpvPlayer::play()
     if (m_loaded && m_eof && !m_target)
         seekOrThrow(0);
     m_stopped = false;
+    if (playState() != Playing)
+        m_timePosAt = std::chrono::steady_clock::now();  // the clock carries on from here, not from the last frame
     setPaused(false);
 }
 
@@ -146,7 +149,12 @@ double MpvPlayer::currentPosition() const
 {
     if (m_target)
         return *m_target;
-    return m_loaded ? m_timePos : 0;
+    if (!m_loaded)
+        return 0;
+    if (playState() != Playing)
+        return m_timePos;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_timePosAt).count();
+    return m_timePos + std::clamp(elapsed, 0.0, m_frameStep);
 }
 
 void MpvPlayer::setCurrentPosition(double seconds)
@@ -254,10 +262,11 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto& property = *static_cast<const mpv_event_property*>(event.data);
+        const bool isDouble = property.format == MPV_FORMAT_DOUBLE;
         if (event.reply_userdata == TimePos && m_loaded)
-            m_timePos = property.format == MPV_FORMAT_DOUBLE
-                            ? std::max(0.0, *static_cast<double*>(property.data))
-                            : 0;
+            setTimePos(isDouble ? std::max(0.0, *static_cast<double*>(property.data)) : 0);
+        else if (event.reply_userdata == ContainerFps && isDouble && *static_cast<double*>(property.data) > 0)
+            m_frameStep = 1.0 / *static_cast<double*>(property.data);
         else if (event.reply_userdata == Pause)
             m_paused = flagOf(property);
         else if (event.reply_userdata == EofReached)
@@ -271,7 +280,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_FILE_LOADED:
         m_opening = false;
         m_loaded = true;
-        m_timePos = 0;  // not the last file's position, whatever time-pos still says
+        setTimePos(0);  // not the last file's position, whatever time-pos still says
         if (m_target)
             seekTo(*m_target);  // a failure drops the target; nothing may throw from here
         break;
@@ -296,13 +305,19 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_PLAYBACK_RESTART:
         // Playing from the latest seek's target now; time-pos takes over from here.
         if (m_target && m_seekReplied) {
-            m_timePos = *m_target;
+            setTimePos(*m_target);
             m_target.reset();
         }
         break;
     default:
         break;
     }
+}
+
+void MpvPlayer::setTimePos(double seconds)
+{
+    m_timePos = seconds;
+    m_timePosAt = std::chrono::steady_clock::now();
 }
 
 void MpvPlayer::setPaused(bool paused)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -69,6 +70,7 @@ private:
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void setPaused(bool paused);
+    void setTimePos(double seconds);
     int seekTo(double seconds);  // mpv's error code
     void seekOrThrow(double seconds);
     void resetMedia();
@@ -85,6 +87,10 @@ private:
     bool m_stopped = false;
     bool m_eof = false;
     double m_timePos = 0;
+    // time-pos steps once a frame; while playing, reads carry it on by the clock, up to
+    // one frame, so marks and the preview loop are exact to the millisecond.
+    std::chrono::steady_clock::time_point m_timePosAt;
+    double m_frameStep = 0.04;
     // A seek's target stands for the position until mpv has played from there.
     std::optional<double> m_target;
     std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag

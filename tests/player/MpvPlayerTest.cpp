@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QSet>
+#include <algorithm>
+
 #include "support/QtPrint.h"
 
 #include <QTest>
@@ -170,10 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MpvPlayerTest, PositionStringPastOneHourWhilePlaying)
 {
     openStopped(TestVideo::LongClip);
-    // One frame a second, and time-pos steps by frames: the first value past 3604.5 is 3605.
+    // Reads between frames carry the position on by the clock, so just past 3605.2 it is 3605.2-ish.
     player.setCurrentPosition(3604.0);
-    playUntilPast(3604.5);
+    playUntilPast(3605.2);
+    EXPECT_LT(player.currentPosition(), 3606.0);
     EXPECT_EQ(player.currentPositionString(), QStringLiteral("01:00:05"));
+}
+
+TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
+{
+    openStopped(TestVideo::LongClip);  // one frame a second
+    player.setCurrentPosition(3604.0);
+    playUntilPast(3604.0);
+    QList<double> reads;
+    QDeadlineTimer sampling(400);
+    while (!sampling.hasExpired()) {
+        reads << player.currentPosition();
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end()));
+    EXPECT_GT(QSet<double>(reads.begin(), reads.end()).size(), 20) << "reads step by frames only";
+    EXPECT_LT(reads.last(), 3606.0);
 }
 
 TEST_F(MpvPlayerTest, PlayAtTheEndStartsOver)
