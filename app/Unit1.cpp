@@ -212,6 +212,14 @@ void TForm1::createControls()
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    // The position changes at every tick, a thousand times a second; the screen shows it at
+    // a video frame at a time at most, so the label is painted from a display timer instead.
+    Label1->setUpdatesEnabled(false);
+    m_positionRefresh = new QTimer(this);
+    m_positionRefresh->setInterval(40);
+    connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
+    m_positionRefresh->start();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -276,6 +284,17 @@ void TForm1::Timer1Timer()
         ShowErrorBox(this, error.message());
         m_tickErrorShown = false;
     }
+}
+
+void TForm1::refreshPositionDisplay()
+{
+    if (Label1->text() == m_paintedPosition)
+        return;
+    m_paintedPosition = Label1->text();
+    Label1->setUpdatesEnabled(true);
+    Label1->adjustSize();
+    Label1->repaint();
+    Label1->setUpdatesEnabled(false);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -79,6 +79,7 @@ private:
     void FormResize();
     void FormClose();
     void Timer1Timer();
+    void refreshPositionDisplay();
     void BitBtn1Click();
     void reportError(const QString& message);
 
@@ -90,6 +91,8 @@ private:
     TFontOptionForm* m_fontOptions;
     std::unique_ptr<CaptureCycle> m_cycle;
     std::unique_ptr<VideoOpener> m_opener;
+    QTimer* m_positionRefresh;
+    QString m_paintedPosition;
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;

@@ -1,30 +1,36 @@
 #include "player/MpvVideoWidget.h"
 
-#include <mpv/render_gl.h>
+#include <mpv/render.h>
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QPainter>
 #include <utility>
 
 #include "player/MpvPlayer.h"
 
-namespace {
-
-void* procAddress(void*, const char* name)
+MpvVideoWidget::MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QWidget(parent), m_player(&player)
 {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
-
-}  // namespace
-
-MpvVideoWidget::MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QOpenGLWidget(parent), m_player(&player)
-{
+    setAttribute(Qt::WA_OpaquePaintEvent);
     player.attachVideoWidget(this);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpv_render_context_report_swap(m_render);
-    });
+    if (!player.handle())
+        return;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (const int error = mpv_render_context_create(&m_render, player.handle(), params); error < 0) {
+        m_render = nullptr;
+        qWarning("mpv render context: %s", mpv_error_string(error));
+        return;
+    }
+    // Called on mpv's threads: only queue a render on ours, and only one at a time.
+    mpv_render_context_set_update_callback(
+        m_render,
+        [](void* self) {
+            auto* widget = static_cast<MpvVideoWidget*>(self);
+            if (!widget->m_renderQueued.exchange(true))
+                QMetaObject::invokeMethod(widget, [widget] { widget->render(true); }, Qt::QueuedConnection);
+        },
+        this);
 }
 
 MpvVideoWidget::~MpvVideoWidget()
@@ -38,60 +44,46 @@ void MpvVideoWidget::freeRenderContext()
 {
     if (!m_render)
         return;
-    makeCurrent();
     mpv_render_context_free(std::exchange(m_render, nullptr));
-    doneCurrent();
+    m_frame.fill(Qt::black);
+    update();
 }
 
-void MpvVideoWidget::initializeGL()
+void MpvVideoWidget::render(bool onlyNew)
 {
-    if (!m_player || !m_player->handle() || m_render)
+    m_renderQueued = false;
+    if (!m_render || m_frame.isNull())
         return;
-    mpv_opengl_init_params gl{procAddress, nullptr};
-    // Rendering must never wait for a frame's display time on the GUI thread; and no
-    // ADVANCED_CONTROL, which can stall mpv's core on this thread.
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (const int error = mpv_render_context_create(&m_render, m_player->handle(), params); error < 0) {
-        m_render = nullptr;
-        qWarning("mpv render context: %s", mpv_error_string(error));
+    if (onlyNew && !(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
         return;
-    }
-    // Qt drops this GL context when the widget changes windows; mpv's state goes with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWidget::freeRenderContext,
-            Qt::DirectConnection);
-    // Called on mpv's threads: only ask for a repaint on ours.
-    mpv_render_context_set_update_callback(
-        m_render,
-        [](void* self) {
-            auto* widget = static_cast<MpvVideoWidget*>(self);
-            QMetaObject::invokeMethod(widget, qOverload<>(&QWidget::update), Qt::QueuedConnection);
-        },
-        this);
-}
-
-void MpvVideoWidget::paintGL()
-{
-    if (!m_render) {
-        // Black, not the last frame, once there is nothing to render from.
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), static_cast<int>(width() * ratio),
-                       static_cast<int>(height() * ratio), 0};
-    int flipY = 1;
+    int size[2] = {m_frame.width(), m_frame.height()};
+    size_t stride = static_cast<size_t>(m_frame.bytesPerLine());
+    // Rendering must never wait for a frame's display time on the GUI thread.
     int block = 0;
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},  // the byte order of Format_RGBX8888
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_render, params);
+    update();
+}
+
+void MpvVideoWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize pixels = size() * devicePixelRatioF();
+    m_frame = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGBX8888);
+    m_frame.setDevicePixelRatio(devicePixelRatioF());
+    m_frame.fill(Qt::black);
+    render(false);
+}
+
+void MpvVideoWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_frame);
 }

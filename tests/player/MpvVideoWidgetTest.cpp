@@ -2,7 +2,6 @@
 
 #include "support/QtPrint.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -42,10 +41,6 @@ class MpvVideoWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // QOpenGLWidget needs a real display; the offscreen platform crashes in it.
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display, running on "
-                         << QGuiApplication::platformName().toStdString();
         window.resize(400, 300);
     }
 
@@ -75,13 +70,13 @@ TEST_F(MpvVideoWidgetTest, ShowsTheVideoWherePlaced)
     EXPECT_EQ(widget->geometry(), place);
 
     show();
-    EXPECT_FALSE(showsTestsrcBars(widget->grabFramebuffer())) << "bars with no file open";
+    EXPECT_FALSE(showsTestsrcBars(widget->grab().toImage())) << "bars with no file open";
     open();
     player.setCurrentPosition(3.0);
     QImage frame;
     const bool shown = QTest::qWaitFor(
         [&] {
-            frame = widget->grabFramebuffer();
+            frame = widget->grab().toImage();
             return showsTestsrcBars(frame);
         },
         Deadline);
@@ -97,7 +92,7 @@ TEST_F(MpvVideoWidgetTest, ReleaseFreesTheRenderingFirst)
     player.release();
     EXPECT_EQ(player.status(), QStringLiteral(u"已关闭"));
     // Painting after the release must not reach mpv again.
-    const QImage frame = widget->grabFramebuffer();
+    const QImage frame = widget->grab().toImage();
     EXPECT_FALSE(showsTestsrcBars(frame));
     widget.reset();
     player.setPositionRect(QRect(0, 0, 10, 10));
