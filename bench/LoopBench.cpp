@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     if (overshoot.size() < 50)
         return 1;
     std::sort(overshoot.begin(), overshoot.end());
-    std::printf("preview loop overshoot over %zu loops: median %.2f ms, max %.2f ms\n", overshoot.size(),
-                overshoot[overshoot.size() / 2], overshoot.back());
+    std::printf("{\"loops\": %zu, \"loop_overshoot_median_ms\": %.2f, \"loop_overshoot_max_ms\": %.2f}\n",
+                overshoot.size(), overshoot[overshoot.size() / 2], overshoot.back());
     return 0;
 }

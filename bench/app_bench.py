@@ -37,14 +37,14 @@ def cpu_percent(pid, seconds=5.0):
     return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
 
 
-def start_time(command, window_name, env=None, runs=5):
+def start_time(command, window_name, env=None, runs=5, only_visible=True):
     """Median seconds from spawning the program to its window on screen, and its idle memory."""
     times, memory = [], []
     for _ in range(runs):
         began = time.monotonic()
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            e2e.find_window(window_name, timeout=60)
+            e2e.find_window(window_name, timeout=60, only_visible=only_visible)
             times.append(time.monotonic() - began)
             time.sleep(2.0)
             memory.append(rss_mb(process.pid))
@@ -89,13 +89,15 @@ def main(app_binary):
                 process.terminate()
                 process.wait(10)
 
-    peers = {"aegisub": (["aegisub"], "Aegisub.*"),
-             "subtitlecomposer": (["subtitlecomposer"], ".*Subtitle Composer.*"),
+    # Their main windows' titles, as each names itself on Debian 12.
+    peers = {"aegisub": (["aegisub-3.2"], "[Aa]egisub.*"),
+             "subtitlecomposer": (["subtitlecomposer"], "Subtitle Composer"),
              "gaupol": (["gaupol"], ".*Gaupol.*")}
     for peer, (command, window) in peers.items():
         if shutil.which(command[0]):
             try:
-                results[f"{peer}_startup_s"], results[f"{peer}_idle_rss_mb"] = start_time(command, window, env, runs=3)
+                results[f"{peer}_startup_s"], results[f"{peer}_idle_rss_mb"] = start_time(
+                    command, window, env, runs=3, only_visible=False)
             except AssertionError as error:
                 results[f"{peer}_error"] = str(error)
     print(json.dumps(results))

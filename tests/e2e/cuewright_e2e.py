@@ -33,9 +33,10 @@ def wait_for(predicate, timeout=20.0, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def find_window(name, timeout=20.0):
+def find_window(name, timeout=20.0, only_visible=True):
     def search():
-        out = run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).stdout.split()
+        visible = ["--onlyvisible"] if only_visible else []
+        out = run("xdotool", "search", *visible, "--name", f"^{name}$", check=False).stdout.split()
         return out[0] if out else None
     return wait_for(search, timeout, f"window {name}")
 

@@ -1,0 +1,59 @@
+"""A long session: 2,000 cues captured through the real app with keys only. Both files
+must hold every cue exactly, and resident memory must not creep up."""
+
+import os
+import sys
+import tempfile
+import time
+
+import cuewright_e2e as e2e
+
+CUES = int(os.environ.get("CUEWRIGHT_SOAK_CUES", "2000"))
+DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
+
+
+def main(app_binary):
+    work = tempfile.mkdtemp(prefix="cuewright-soak-")
+    video = os.path.join(work, "film.mp4")
+    e2e.make_clip(video, seconds=1200)
+    app = e2e.App(app_binary, work)
+    try:
+        app.open_video(video)
+        e2e.focus(app.window)
+        time.sleep(0.5)
+        memory_at_start = rss_mb(app.process.pid)
+        plain_path = os.path.join(work, "NoFormatfilm.srt")
+        for n in range(1, CUES + 1):
+            # Mark, mark, type, commit, as fast as a practised hand ("type" takes the rest of its command line).
+            e2e.run("xdotool", "key", "F9", "sleep", "0.04", "key", "F10", "type", "--delay", "1", f"cue {n}")
+            e2e.run("xdotool", "key", "Return")
+            if n % 100 == 0:
+                e2e.wait_for(lambda: os.path.exists(plain_path) and f"\r\ncue {n}\r\n".encode() in
+                             open(plain_path, "rb").read(), timeout=30, what=f"cue {n} on disk")
+        memory_at_end = rss_mb(app.process.pid)
+
+        plain, plain_cues = e2e.read_srt(plain_path)
+        formatted, formatted_cues = e2e.read_srt(os.path.join(work, "film.srt"))
+        assert len(plain_cues) == CUES, f"{len(plain_cues)} cues in the plain file"
+        assert len(formatted_cues) == CUES, f"{len(formatted_cues)} cues in the formatted file"
+        for n, (p, f) in enumerate(zip(plain_cues, formatted_cues), start=1):
+            assert p.index == n and f.index == n, (n, p.index, f.index)
+            assert p.content == f"cue {n}", (n, p.content)
+            assert f.content == f"{DEFAULT_PREFIX}cue {n}</b>", (n, f.content)
+            assert (p.start, p.end) == (f.start, f.end), n
+        assert plain.endswith(b"\r\n\r\n") and formatted.endswith(b"\r\n\r\n")
+        growth = memory_at_end - memory_at_start
+        print(f"soak ok: {CUES} cues; resident memory {memory_at_start:.1f} MB at cue 0, "
+              f"{memory_at_end:.1f} MB at cue {CUES} (growth {growth:.1f} MB)")
+        assert growth < 20, f"memory grew by {growth:.1f} MB"
+    finally:
+        app.close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
