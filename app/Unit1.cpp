@@ -17,6 +17,8 @@
 #include "capture/CaptureCycle.h"
 #include "player/MediaPlayer.h"
 #include "style/FontOptionUnit.h"
+#include "subtitles/CueListEditor.h"
+#include "subtitles/Reopen.h"
 #include "subtitles/VideoOpener.h"
 
 namespace {
@@ -112,9 +114,15 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         m_player, m_state, m_docs,
         CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
         [this]() -> const StylePair& { return m_fontOptions->pair(); }, [this](const QString& message) { reportError(message); });
-    m_opener = std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, OpenButton, StartTimeButton, [this] {
-        return QFileDialog::getOpenFileName(this);
-    });
+    m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
+                                               CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
+                                                               Label1, StartTimeButton, EndTimeButton},
+                                               [this]() -> TFontOptionForm& { return *m_fontOptions; });
+    m_reopen =
+        std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1, this});
+    m_opener =
+        std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton,
+                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); });
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.
@@ -182,12 +190,13 @@ void TForm1::createControls()
     help.setColor(QPalette::Base, help.color(QPalette::Button));
     Memo1->setPalette(help);
 
-    UserRichEdit = place(new QPlainTextEdit(Panel1), "UserRichEdit", 419, 186, 284, 230);
+    UserRichEdit = place(new CueListEdit(Panel1), "UserRichEdit", 419, 186, 284, 230);
     UserRichEdit->setToolTip(QStringLiteral(u"修改后自动保存"));
     UserRichEdit->setFont(pixelFont(QStringLiteral(u"宋体"), 16));
     UserRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     UserRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     UserRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    UserRichEdit->setTabChangesFocus(true);
     UserRichEdit->hide();
 
     auto* footer = new QLabel(QStringLiteral("Cuewright V6.0"), Panel1);
@@ -232,6 +241,19 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
+    connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
+    connect(ContinueButton, &QPushButton::clicked, this,
+            reported([this] { m_editor->ContinueButtonClick(); }));
+    const auto keyHandler = [this](int* key) {
+        RunReported(this, [this, key] { m_editor->UserRichEditKeyDown(*key); });
+    };
+    connect(UserRichEdit, &CueListEdit::keyDown, this, keyHandler);
+    connect(UserRichEdit, &CueListEdit::keyUp, this, keyHandler);
+    connect(UserRichEdit, &CueListEdit::mouseDown, this,
+            reported([this] { m_editor->UserRichEditMouseDown(); }));
+    connect(UserRichEdit, &CueListEdit::mouseUp, this,
+            reported([this] { m_editor->UserRichEditMouseDown(); }));
+    m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     InputEdit->installEventFilter(this);

@@ -5,9 +5,11 @@
 
 #include "capture/CaptureState.h"
 #include "style/StylePrefix.h"
+#include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleDocuments.h"
 
 class CaptureCycle;
+class CueListEditor;
 class GlobalHotKeys;
 class MediaPlayer;
 class QFrame;
@@ -16,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class Reopen;
 class StyleStore;
 class TFontOptionForm;
 class VideoOpener;
@@ -36,6 +39,8 @@ public:
     SubtitleDocuments& documents() { return m_docs; }
     CaptureCycle& capture() { return *m_cycle; }
     VideoOpener& opener() { return *m_opener; }
+    CueListEditor& editor() { return *m_editor; }
+    Reopen& reopen() { return *m_reopen; }
     // The font settings dialog: it holds the style pair put before each new cue text.
     TFontOptionForm& fontOptions() { return *m_fontOptions; }
 
@@ -60,7 +65,7 @@ public:
     QLineEdit* InputEdit;  // the cue's text
     QFrame* Panel3;  // help panel
     QPlainTextEdit* Memo1;  // help text
-    QPlainTextEdit* UserRichEdit;  // the plain cue list, shown while editing
+    CueListEdit* UserRichEdit;  // the plain cue list, shown while editing
     QLabel* Label3;  // footer
     QPushButton* EditButton;
     QPushButton* ContinueButton;
@@ -90,6 +95,8 @@ private:
     SubtitleDocuments m_docs;
     TFontOptionForm* m_fontOptions;
     std::unique_ptr<CaptureCycle> m_cycle;
+    std::unique_ptr<CueListEditor> m_editor;
+    std::unique_ptr<Reopen> m_reopen;
     std::unique_ptr<VideoOpener> m_opener;
     QTimer* m_positionRefresh;
     QString m_paintedPosition;

@@ -62,7 +62,10 @@ void CaptureCycle::tidyBox(QLineEdit* box)
 
 void CaptureCycle::Timer1Timer()
 {
-    setTextIfChanged(m_ui.Label2, m_player.status() + StatusPadding);
+    const QString status = m_player.status();
+    const QString shown = m_ui.Label2->text();
+    if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status))
+        setTextIfChanged(m_ui.Label2, status + StatusPadding);
     CurrentTimeCode();
     if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());

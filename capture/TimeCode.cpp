@@ -1,5 +1,8 @@
 #include "capture/TimeCode.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 #include "common/Errors.h"
@@ -8,24 +11,33 @@ QString MillisecondsText(double seconds)
 {
     if (!std::isfinite(seconds))
         return QStringLiteral("000");
-    // Scientific form with 14 decimals is the value rounded to 15 significant digits;
-    // the decimal point is then moved by the exponent to get the fixed-point digits.
-    const QString scientific = QString::number(std::fabs(seconds), 'e', 14);
-    const qsizetype e = scientific.indexOf(u'e');
-    const QString digits = scientific.left(1) + scientific.mid(2, e - 2);
-    const int exponent = scientific.mid(e + 1).toInt();
-    QString fraction;
-    if (exponent >= 0)
-        fraction = digits.mid(exponent + 1);
-    else
-        fraction = QString(-exponent - 1, u'0') + digits;
-    return fraction.left(3).leftJustified(3, u'0');
+    // Scientific form with 14 decimals is the value rounded to 15 significant digits
+    // ("d.dddddddddddddde+XX"); the exponent says where the decimal point falls among them.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(seconds), std::chars_format::scientific, 14).ptr;
+    char digits[15];
+    digits[0] = text[0];
+    std::copy(text + 2, text + 16, digits + 1);
+    const int exponent = std::atoi(std::find(text, end, 'e') + 1);
+    QString millis(3, u'0');
+    for (int i = 0; i < 3; ++i) {
+        const int at = exponent + 1 + i;  // the digit's place in `digits`
+        if (at >= 0 && at < 15)
+            millis[i] = QLatin1Char(digits[at]);
+    }
+    return millis;
 }
 
 QString TimeCodeFromPosition(const QString& positionString, double seconds)
 {
-    const QString joined = positionString + u',' + MillisecondsText(seconds);
-    return joined.size() == 9 ? QStringLiteral("00:") + joined : joined;
+    QString code;
+    code.reserve(positionString.size() + 7);
+    if (positionString.size() == 5)  // mm:ss
+        code += QLatin1String("00:");
+    code += positionString;
+    code += u',';
+    code += MillisecondsText(seconds);
+    return code;
 }
 
 namespace {

@@ -15,6 +15,9 @@ namespace {
 
 enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached, ContainerFps };
 
+// Reply tags of the subtitle track's requests carry this bit, so they never meet a seek's.
+constexpr std::uint64_t ScriptTag = std::uint64_t(1) << 62;
+
 QString startFailure(const char* step, int error)
 {
     return QStringLiteral(u"无法启动播放器（%1）：%2")
@@ -62,6 +65,7 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"keep-open", "yes"},
+        {"sub-auto", "no"},  // the subtitle files beside the video are ours to write, not to show
         {"volume", "50"},
     };
     settings.push_back({"vo", options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
@@ -81,6 +85,8 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
     mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
+    m_fileWatch.setInterval(1000);
+    connect(&m_fileWatch, &QTimer::timeout, this, &MpvPlayer::checkFile);
     // Called on mpv's threads: only queue a drain, and only one at a time.
     mpv_set_wakeup_callback(
         m_mpv,
@@ -107,11 +113,22 @@ void MpvPlayer::setUrl(const QString& path)
     m_opening = true;
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
-    const QByteArray file = path.toUtf8();
-    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
-    if (const int error = mpv_command_async(m_mpv, 0, command); error < 0)
+    // mpv 0.35 can spin for good when a sub-add still running meets the next loadfile:
+    // the file is loaded once the subtitle track has been added.
+    if (m_scriptAdding != 0) {
+        m_loadPending = true;
+        return;
+    }
+    if (const int error = loadFile(); error < 0)
         throw Failure(
             QStringLiteral(u"无法打开 %1：%2").arg(path, QString::fromUtf8(mpv_error_string(error))));
+}
+
+int MpvPlayer::loadFile()
+{
+    const QByteArray file = m_path.toUtf8();
+    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
+    return mpv_command_async(m_mpv, 0, command);
 }
 
 void MpvPlayer::play()
@@ -175,12 +192,15 @@ QString MpvPlayer::currentPositionString() const
     if (!m_loaded)
         return {};
     const auto whole = static_cast<long long>(std::floor(currentPosition()));
+    // The timer reads this several times a millisecond; it changes once a second.
+    if (whole == m_positionStringSecond && !m_positionString.isEmpty())
+        return m_positionString;
     const QChar zero(u'0');
     const QString minutesSeconds =
         QStringLiteral("%1:%2").arg(whole / 60 % 60, 2, 10, zero).arg(whole % 60, 2, 10, zero);
-    if (whole < 3600)
-        return minutesSeconds;
-    return QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
+    m_positionString = whole < 3600 ? minutesSeconds : QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
+    m_positionStringSecond = whole;
+    return m_positionString;
 }
 
 int MpvPlayer::playState() const
@@ -202,6 +222,13 @@ QString MpvPlayer::status() const
 {
     if (!m_error.isEmpty())
         return QStringLiteral(u"无法播放：") + m_error;
+    if (!m_fileWarning.isEmpty())
+        return playStateText() + QStringLiteral(u"（") + m_fileWarning + QStringLiteral(u"）");
+    return playStateText();
+}
+
+QString MpvPlayer::playStateText() const
+{
     switch (playState()) {
     case Released:
         return QStringLiteral(u"已关闭");
@@ -226,6 +253,17 @@ void MpvPlayer::setPositionRect(const QRect& rect)
         m_widget->setGeometry(rect);
 }
 
+void MpvPlayer::setSubtitleScript(const QString& ass)
+{
+    if (!m_mpv)
+        return;
+    m_script = ass.toUtf8();
+    m_scriptSent = false;
+    if (const int error = updateScriptTrack(); error < 0)
+        throw Failure(
+            QStringLiteral(u"无法显示字幕预览：%1").arg(QString::fromUtf8(mpv_error_string(error))));
+}
+
 void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)
 {
     m_widget = widget;
@@ -244,6 +282,10 @@ void MpvPlayer::release()
     resetMedia();
     m_opening = false;
     m_error.clear();
+    m_script.clear();
+    m_scriptSent = true;
+    m_scriptAdding = 0;
+    m_loadPending = false;
 }
 
 void MpvPlayer::drainEvents()
@@ -277,13 +319,24 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         m_opening = true;
         m_error.clear();
         break;
-    case MPV_EVENT_FILE_LOADED:
+    case MPV_EVENT_FILE_LOADED: {
         m_opening = false;
         m_loaded = true;
+        const QFileInfo file(m_path);
+        m_loadedSize = file.size();
+        m_loadedModified = file.lastModified();
+        m_fileWarning.clear();
+        m_fileWatch.start();
         setTimePos(0);  // not the last file's position, whatever time-pos still says
         if (m_target)
             seekTo(*m_target);  // a failure drops the target; nothing may throw from here
+        // mpv forgets added tracks with the file they were added to.
+        m_scriptTrack = 0;
+        m_scriptRequest = 0;
+        m_scriptSent = m_script.isEmpty();
+        updateScriptTrack();
         break;
+    }
     case MPV_EVENT_END_FILE: {
         const auto& end = *static_cast<const mpv_event_end_file*>(event.data);
         m_loaded = false;
@@ -295,12 +348,27 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
+        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptAdding) {
+            m_scriptAdding = 0;
+            if (std::exchange(m_loadPending, false)) {
+                if (const int error = loadFile(); error < 0) {
+                    m_opening = false;
+                    m_error = QString::fromUtf8(mpv_error_string(error));
+                }
+            }
+        }
+        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptRequest)
+            scriptAdded(event);
+        else if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
             if (event.error < 0)
                 m_target.reset();
             else
                 m_seekReplied = true;
         }
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptRequest)
+            scriptTrackFound(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         // Playing from the latest seek's target now; time-pos takes over from here.
@@ -348,12 +416,92 @@ void MpvPlayer::seekOrThrow(double seconds)
                           .arg(QString::fromUtf8(mpv_error_string(error))));
 }
 
+int MpvPlayer::updateScriptTrack()
+{
+    if (!m_loaded || m_scriptRequest != 0 || m_scriptSent)
+        return 0;
+    m_scriptSent = true;
+    if (m_script.isEmpty()) {
+        if (m_scriptTrack == 0)
+            return 0;
+        const QByteArray id = QByteArray::number(std::exchange(m_scriptTrack, 0));
+        const char* command[] = {"sub-remove", id.constData(), nullptr};
+        return mpv_command_async(m_mpv, 0, command);
+    }
+    // memory:// hands mpv the script itself: nothing to write, nothing left behind on disk.
+    QByteArray url = QByteArrayLiteral("memory://") + m_script;
+    const char* words[] = {"sub-add", url.constData(), "select", "Cuewright preview"};
+    mpv_node args[4];
+    for (int i = 0; i < 4; ++i) {
+        args[i].format = MPV_FORMAT_STRING;
+        args[i].u.string = const_cast<char*>(words[i]);
+    }
+    mpv_node_list list{4, args, nullptr};
+    mpv_node command;
+    command.format = MPV_FORMAT_NODE_ARRAY;
+    command.u.list = &list;
+    const std::uint64_t tag = ScriptTag | ++m_scriptSerial;
+    const int error = mpv_command_node_async(m_mpv, tag, &command);
+    if (error < 0) {
+        m_scriptSent = false;
+    } else {
+        m_scriptRequest = tag;
+        m_scriptAdding = tag;
+    }
+    return error;
+}
+
+void MpvPlayer::scriptAdded(const mpv_event& event)
+{
+    m_scriptRequest = 0;
+    if (event.error >= 0) {
+        // sub-add does not say which track it made; it selected it, so the selection does.
+        const std::uint64_t tag = ScriptTag | ++m_scriptSerial;
+        if (mpv_get_property_async(m_mpv, tag, "sid", MPV_FORMAT_INT64) >= 0) {
+            m_scriptRequest = tag;
+            return;
+        }
+    }
+    updateScriptTrack();  // dropped: nothing may throw from here
+}
+
+void MpvPlayer::scriptTrackFound(const mpv_event& event)
+{
+    m_scriptRequest = 0;
+    const auto& property = *static_cast<const mpv_event_property*>(event.data);
+    const std::int64_t added = event.error >= 0 && property.format == MPV_FORMAT_INT64
+                                   ? *static_cast<std::int64_t*>(property.data)
+                                   : 0;
+    // The new track shows already, so taking the old one away leaves no gap.
+    if (m_scriptTrack != 0 && m_scriptTrack != added) {
+        const QByteArray id = QByteArray::number(m_scriptTrack);
+        const char* command[] = {"sub-remove", id.constData(), nullptr};
+        mpv_command_async(m_mpv, 0, command);
+    }
+    m_scriptTrack = added;
+    updateScriptTrack();
+}
+
+void MpvPlayer::checkFile()
+{
+    const QFileInfo file(m_path);
+    if (!file.exists())
+        m_fileWarning = QStringLiteral(u"视频文件已不存在");
+    else if (file.size() != m_loadedSize || file.lastModified() != m_loadedModified)
+        m_fileWarning = QStringLiteral(u"视频文件已被改动，画面可能不对");
+}
+
 void MpvPlayer::resetMedia()
 {
+    m_fileWatch.stop();
+    m_fileWarning.clear();
     m_loaded = false;
     m_stopped = false;
     m_eof = false;
     m_timePos = 0;
     m_target.reset();
     m_seekReplied = false;
+    // The file's tracks go with it; replies still on their way are for the old file.
+    m_scriptTrack = 0;
+    m_scriptRequest = 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QDateTime>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -59,6 +61,8 @@ public:
     int playState() const override;
     QString status() const override;
     void setPositionRect(const QRect& rect) override;
+    // The script reaches mpv from memory, not from a file; sent once a file is loaded.
+    void setSubtitleScript(const QString& ass) override;
     void release() override;
 
     // For MpvVideoWidget: the handle its render context is made from (null after
@@ -74,6 +78,12 @@ private:
     int seekTo(double seconds);  // mpv's error code
     void seekOrThrow(double seconds);
     void resetMedia();
+    void checkFile();
+    QString playStateText() const;
+    int loadFile();  // mpv's error code
+    int updateScriptTrack();  // mpv's error code
+    void scriptAdded(const mpv_event& event);
+    void scriptTrackFound(const mpv_event& event);
 
     mpv_handle* m_mpv = nullptr;
     QPointer<MpvVideoWidget> m_widget;
@@ -81,6 +91,12 @@ private:
 
     QString m_path;
     QString m_error;  // why the last file could not be played
+    // The open file is looked at once a second: mpv plays on from its buffers for a while
+    // after the file is deleted or damaged, and the user should hear of it at once.
+    QTimer m_fileWatch;
+    qint64 m_loadedSize = -1;
+    QDateTime m_loadedModified;
+    QString m_fileWarning;
     bool m_opening = false;
     bool m_loaded = false;
     bool m_paused = true;
@@ -91,8 +107,20 @@ private:
     // one frame, so marks and the preview loop are exact to the millisecond.
     std::chrono::steady_clock::time_point m_timePosAt;
     double m_frameStep = 0.04;
+    mutable QString m_positionString;
+    mutable long long m_positionStringSecond = -1;
     // A seek's target stands for the position until mpv has played from there.
     std::optional<double> m_target;
     std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
     bool m_seekReplied = false;
+
+    // The subtitle script's track. One sub-add at a time: scripts given meanwhile wait,
+    // and only the latest of them is sent.
+    QByteArray m_script;  // UTF-8; empty: no track
+    bool m_scriptSent = true;  // the track shows m_script, or is being made from it
+    std::int64_t m_scriptTrack = 0;  // mpv's id of the track; 0: none
+    std::uint64_t m_scriptRequest = 0;  // the reply tag awaited for the track; 0: none
+    std::uint64_t m_scriptAdding = 0;  // the sub-add mpv has not answered yet, whatever file it was for
+    bool m_loadPending = false;  // setUrl() waits for that answer before loading m_path
+    std::uint64_t m_scriptSerial = 0;
 };

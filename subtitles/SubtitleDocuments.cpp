@@ -48,18 +48,22 @@ void SubtitleDocuments::clear()
 {
     m_formatted.clear();
     m_plain.clear();
+    if (m_formattedChanged)
+        m_formattedChanged();
 }
 
 void SubtitleDocuments::TempRichEditChange()
 {
-    if (m_state.LoadingExisting)
-        return;
-    // A failure here is dropped on purpose: the save at the end of the commit reports it,
-    // and the next change tries again.
-    try {
-        SaveFormattedFile();
-    } catch (const FileError&) {
+    if (!m_state.LoadingExisting) {
+        // A failure here is dropped on purpose: the save at the end of the commit reports it,
+        // and the next change tries again.
+        try {
+            SaveFormattedFile();
+        } catch (const FileError&) {
+        }
     }
+    if (m_formattedChanged)
+        m_formattedChanged();
 }
 
 void SubtitleDocuments::UserRichEditChange()

@@ -24,6 +24,8 @@ public:
     // Runs after a change of the plain cue list and before its file is saved, so the
     // formatted document takes the user's edit first.
     void setPlainEditSync(std::function<void()> sync) { m_plainEditSync = std::move(sync); }
+    // Told after every change of the formatted document, its load and its emptying included.
+    void setFormattedChangeListener(std::function<void()> listener) { m_formattedChanged = std::move(listener); }
 
     // Appends the cue's plain block, then its formatted block; each append is one change.
     void AppendCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText,
@@ -53,6 +55,7 @@ private:
     SubtitleDocument m_plain;
     SubtitleDocument m_formatted;
     std::function<void()> m_plainEditSync;
+    std::function<void()> m_formattedChanged;
     mutable SavedAs m_plainSaved;
     mutable SavedAs m_formattedSaved;
 };

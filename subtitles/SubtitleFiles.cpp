@@ -61,7 +61,9 @@ void SaveSubtitleText(const QString& path, const QString& text)
         return FileError(path, QStringLiteral(u"无法保存字幕文件 %1：%2").arg(path, reason));
     };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a full disk fails the write itself: Qt 6.4's commit() misses a failed
+    // final flush and renames the short file over the old one, reporting success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw fail(file.errorString());
     // Encoded piece by piece into one small buffer: a long film's file is megabytes, and
     // a fresh buffer of that size at every save costs more than the write itself.
@@ -71,7 +73,9 @@ void SaveSubtitleText(const QString& path, const QString& text)
     for (qsizetype from = 0; from < text.size(); from += Piece) {
         char* end = encoder.appendToBuffer(buffer.data(), QStringView(text).mid(from, Piece));
         const qint64 size = end - buffer.data();
-        if (file.write(buffer.constData(), size) != size) {
+        // A short write (the disk filled part-way) sets no error; writing the rest gives the reason.
+        const qint64 done = file.write(buffer.constData(), size);
+        if (done != size && (done < 0 || file.write(buffer.constData() + done, size - done) != size - done)) {
             const QString reason = file.errorString();
             file.cancelWriting();
             throw fail(reason);

@@ -7,16 +7,18 @@
 #include "capture/CaptureState.h"
 #include "common/Errors.h"
 #include "player/MediaPlayer.h"
+#include "subtitles/Reopen.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 
-VideoOpener::VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureCycle& cycle,
-                         QAbstractButton* openButton, QAbstractButton* startTimeButton,
-                         std::function<QString()> chooseFile)
+VideoOpener::VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
+                         CaptureCycle& cycle, Reopen& reopen, QAbstractButton* openButton,
+                         QAbstractButton* startTimeButton, std::function<QString()> chooseFile)
     : m_player(player),
       m_state(state),
       m_docs(docs),
       m_cycle(cycle),
+      m_reopen(reopen),
       m_openButton(openButton),
       m_startTimeButton(startTimeButton),
       m_chooseFile(std::move(chooseFile))
@@ -46,13 +48,6 @@ void VideoOpener::openSteps(const QString& path)
     m_startTimeButton->setFocus();
     m_state.SubtitlePath = FormattedSubtitlePath(m_state);
     if (QFile::exists(m_state.SubtitlePath))
-        startAfresh();
+        m_reopen.OfferExistingSubtitle();
     m_openButton->setEnabled(false);
-}
-
-// The existing files become backups, so nothing the user made before is overwritten.
-void VideoOpener::startAfresh()
-{
-    RotateBackups(m_state);
-    m_state.CustomStyleActive = false;
 }

@@ -6,15 +6,18 @@
 class CaptureCycle;
 class MediaPlayer;
 class QAbstractButton;
+class Reopen;
 class SubtitleDocuments;
 struct CaptureState;
 
 // Opening a video: the player takes the file, the subtitle names are derived from it,
-// the documents and the capture cycle start afresh.
+// the documents and the capture cycle start afresh, and an existing subtitle file is
+// offered for continuing.
 class VideoOpener {
 public:
     VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureCycle& cycle,
-                QAbstractButton* openButton, QAbstractButton* startTimeButton, std::function<QString()> chooseFile);
+                Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
+                std::function<QString()> chooseFile);
 
     // Asks for the video file; cancelling changes nothing.
     void OpenButtonClick();
@@ -24,12 +27,12 @@ public:
 
 private:
     void openSteps(const QString& path);
-    void startAfresh();
 
     MediaPlayer& m_player;
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CaptureCycle& m_cycle;
+    Reopen& m_reopen;
     QAbstractButton* m_openButton;
     QAbstractButton* m_startTimeButton;
     std::function<QString()> m_chooseFile;

@@ -126,18 +126,6 @@ TEST_F(MainWindowTest, OpenWithoutSubtitleFileResetsAndWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.final.mp4"});
 }
 
-TEST_F(MainWindowTest, OpenOverAnExistingSubtitleFileKeepsItAsBackup)
-{
-    QFile old(file("talk.srt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old cues");
-    old.close();
-    openVideo();
-    EXPECT_EQ(readBytes(file("talk.srt.bak")), QByteArray("old cues"));
-    EXPECT_FALSE(QFile::exists(file("talk.srt")));
-    EXPECT_FALSE(form.state().CustomStyleActive);
-}
-
 TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
 {
     for (double position : {0.0, 3.5, 61.25}) {

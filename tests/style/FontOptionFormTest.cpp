@@ -87,6 +87,23 @@ TEST_F(FontOptionFormTest, OpensOnTheDefaultStyle)
     });
 }
 
+TEST_F(FontOptionFormTest, EmptyChoiceCountsAsAFirstRun)
+{
+    QSettings raw(dir.filePath(QStringLiteral("config/Cuewright.conf")), QSettings::IniFormat);
+    raw.setValue(QStringLiteral("srtFontNameD"), QStringLiteral("Arial"));
+    raw.setValue(QStringLiteral("srtDefault"), QStringLiteral("0"));
+    raw.sync();
+    form.StyleStartup();
+    EXPECT_EQ(value("srtFontNameD"), QStringLiteral("Arial")) << "a stored choice is no first run";
+
+    raw.setValue(QStringLiteral("srtDefault"), QString());
+    raw.sync();
+    form.StyleStartup();
+    EXPECT_EQ(value("srtFontNameD"), QStringLiteral(u"黑体"));
+    EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
+    EXPECT_EQ(form.PanelName->text(), QStringLiteral(u"黑体"));
+}
+
 TEST_F(FontOptionFormTest, ClearingTheDefaultBoxShowsSavedOrDefaultValues)
 {
     withDialog([&] {

@@ -14,8 +14,9 @@ public:
     QString statusText;
     QRect rect;
     QString url;
+    QString subtitleScript;  // the last script given
     bool released = false;
-    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "release"
+    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "script", "release"
 
     void setUrl(const QString& path) override { url = path; calls << QStringLiteral("url ") + path; }
     void play() override { calls << QStringLiteral("play"); }
@@ -31,6 +32,11 @@ public:
     int playState() const override { return state; }
     QString status() const override { return statusText; }
     void setPositionRect(const QRect& r) override { rect = r; calls << QStringLiteral("rect"); }
+    void setSubtitleScript(const QString& ass) override
+    {
+        subtitleScript = ass;
+        calls << QStringLiteral("script");
+    }
     void release() override { released = true; calls << QStringLiteral("release"); }
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }

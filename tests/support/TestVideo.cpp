@@ -22,11 +22,16 @@ QString dataDir()
 QStringList ffmpegArguments(TestVideo kind)
 {
     const char* arguments =
-        kind == TestVideo::Clip
-            ? "-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -f lavfi -i sine=frequency=440:duration=30 "
-              "-c:v libx264 -g 50 -keyint_min 50 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest"
-            : "-f lavfi -i color=c=0x3366cc:size=160x120:rate=1:duration=3725 "
-              "-c:v libx264 -preset ultrafast -g 60 -pix_fmt yuv420p";
+        "-f lavfi -i color=c=0x3366cc:size=160x120:rate=1:duration=3725 "
+        "-c:v libx264 -preset ultrafast -g 60 -pix_fmt yuv420p";
+    if (kind == TestVideo::Clip)
+        arguments =
+            "-f lavfi -i testsrc=size=320x240:rate=25:duration=30 -f lavfi -i sine=frequency=440:duration=30 "
+            "-c:v libx264 -g 50 -keyint_min 50 -sc_threshold 0 -pix_fmt yuv420p -c:a aac -shortest";
+    else if (kind == TestVideo::BlackClip)
+        arguments =
+            "-f lavfi -i color=c=black:size=320x240:rate=25:duration=10 "
+            "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p";
     return QString::fromLatin1(arguments).split(u' ');
 }
 
@@ -62,6 +67,7 @@ void make(TestVideo kind, const QString& path)
     switch (kind) {
     case TestVideo::Clip:
     case TestVideo::LongClip:
+    case TestVideo::BlackClip:
         writeVideo(kind, path);
         break;
     case TestVideo::TextFile:
@@ -86,6 +92,8 @@ QString fileName(TestVideo kind)
         return QStringLiteral("clip.mp4");
     case TestVideo::LongClip:
         return QStringLiteral("long.mp4");
+    case TestVideo::BlackClip:
+        return QStringLiteral("black.mp4");
     case TestVideo::TextFile:
         return QStringLiteral("notes.txt");
     case TestVideo::EmptyFile:

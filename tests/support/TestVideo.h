@@ -8,6 +8,7 @@
 enum class TestVideo {
     Clip,       // clip.mp4: 30 s testsrc (seconds counter), 320x240, 25 fps, a keyframe every 2 s, 440 Hz aac
     LongClip,   // long.mp4: 1 h 2 min 5 s (3725 s) of a still colour frame at 1 fps, no audio
+    BlackClip,  // black.mp4: 10 s of black, 320x240, 25 fps, a keyframe every second, no audio
     TextFile,   // notes.txt: a few lines of text
     EmptyFile,  // empty.mp4: zero bytes
     Truncated,  // truncated.mp4: the first 100 kB of clip.mp4, cut before its index

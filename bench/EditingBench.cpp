@@ -1,0 +1,146 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <chrono>
+#include <clocale>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "capture/CaptureState.h"
+#include "style/StylePrefix.h"
+#include "style/StyleStore.h"
+#include "subtitles/CueBlock.h"
+#include "subtitles/Reopen.h"
+#include "subtitles/SubtitleFiles.h"
+#include "support/FakePlayer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString codeAt(int ms)
+{
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// A formatted file of this many default-style cues, as the capture cycle writes them.
+QString formattedFile(int cues)
+{
+    StylePair pair;
+    pair.setDefault();
+    QStringList lines;
+    for (int i = 1; i <= cues; ++i)
+        lines += FormattedCueBlock(i, codeAt(i * 3000), codeAt(i * 3000 + 2500),
+                                   QStringLiteral(u"第%1句字幕 subtitle").arg(i), pair, false);
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// The main window with a fake player, its timer stopped, and a video film.mp4 whose
+// subtitle file film.srt lies beside it.
+struct Window {
+    explicit Window(const QString& formatted)
+    {
+        form.show();
+        form.Timer1->stop();
+        SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), formatted);
+        SetVideoNames(form.state(), dir.filePath(QStringLiteral("film.mp4")));
+        form.state().SubtitlePath = FormattedSubtitlePath(form.state());
+    }
+
+    QTemporaryDir dir;
+    FakePlayer player;
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    TForm1 form{player, nullptr, nullptr, store};
+};
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One keystroke in a cue text of a continued file, from the key to both files saved.
+// Typing and deleting alternate, so every key changes the line.
+void BM_KeystrokeInCueText(benchmark::State& bench)
+{
+    const int cues = static_cast<int>(bench.range(0));
+    Window w(formattedFile(cues));
+    w.form.reopen().continueFile();
+    CueListEdit* list = w.form.UserRichEdit;
+    const int line = 4 * (cues / 2) + 2;
+    QTextCursor caret(list->document()->findBlockByNumber(line));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    list->setTextCursor(caret);
+    QApplication::processEvents();
+
+    bool typing = true;
+    for (auto _ : bench) {
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(list, typing ? Qt::Key_X : Qt::Key_Backspace);
+        bench.SetIterationTime(secondsSince(start));
+        typing = !typing;
+    }
+    const QString typed = w.form.documents().plain().lines()[line];
+    const bool saved = QFile(PlainSubtitlePath(w.form.state())).size() > 0;
+    if (!saved || w.form.documents().formatted().lines()[line] != FullDefaultPrefix + typed + BoldClose)
+        bench.SkipWithError("the keystrokes did not reach both files");
+    bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
+}
+BENCHMARK(BM_KeystrokeInCueText)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(41)
+    ->ReportAggregatesOnly(true);
+
+// Continuing a file: load, strip the markup, count the cues, show the list.
+void BM_ContinueFile(benchmark::State& bench)
+{
+    const int cues = static_cast<int>(bench.range(0));
+    const QString formatted = formattedFile(cues);
+    for (auto _ : bench) {
+        Window w(formatted);
+        QApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        w.form.reopen().continueFile();
+        QApplication::processEvents();  // the list painted
+        bench.SetIterationTime(secondsSince(start));
+        if (w.form.state().CueCount != cues)
+            bench.SkipWithError("the file was not continued");
+    }
+    bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
+}
+BENCHMARK(BM_ContinueFile)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

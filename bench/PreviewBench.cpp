@@ -1,0 +1,221 @@
+// The style preview: converting the formatted document to its ASS script, and with the
+// real player, from a commit (or a keystroke) until the cue is drawn over the video.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "capture/CaptureState.h"
+#include "player/MpvPlayer.h"
+#include "player/MpvVideoWidget.h"
+#include "style/AssScript.h"
+#include "style/StylePrefix.h"
+#include "style/SubtitlePreview.h"
+#include "subtitles/CueBlock.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleFiles.h"
+#include "support/TestVideo.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString codeAt(qint64 ms)
+{
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// A formatted document of this many default-style cues, 3 s apart from 10 s on.
+QStringList fillerDocument(int cues)
+{
+    StylePair pair;
+    pair.setDefault();
+    QStringList lines;
+    for (int i = 0; i < cues; ++i)
+        lines += FormattedCueBlock(i + 1, codeAt(10000 + i * 3000LL), codeAt(12500 + i * 3000LL),
+                                   QStringLiteral(u"第%1句字幕 subtitle").arg(i + 1), pair, false);
+    return lines;
+}
+
+void BM_DocumentToScript(benchmark::State& bench)
+{
+    const QStringList lines = fillerDocument(static_cast<int>(bench.range(0)));
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(AssScript(AssEvents(lines)));
+    bench.SetLabel(QStringLiteral("%1 cues").arg(bench.range(0)).toStdString());
+}
+BENCHMARK(BM_DocumentToScript)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The window's video panel with the real player, paused inside the cue that is committed,
+// on a black clip: any red in the drawn frame is the cue.
+struct Stage {
+    Stage()
+    {
+        window.resize(400, 340);
+        player.setPositionRect(QRect(0, 0, 353, 308));
+        window.show();
+        SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
+        state.SubtitlePath = FormattedSubtitlePath(state);
+        player.setUrl(TestVideoPath(TestVideo::BlackClip));
+        player.stop();
+        waitFor([&] { return player.playState() == MpvPlayer::Stopped; });
+        player.setCurrentPosition(5.0);
+        red = StylePair{QStringLiteral("<font color=#FF0000>"),
+                        QStringLiteral("{\\fnDejaVu Sans\\fs30\\pos(190,270)\\}"),
+                        {}};
+    }
+
+    template <typename Condition>
+    static void waitFor(Condition condition)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                throw std::runtime_error("the player did not get there in 20 s");
+            QCoreApplication::processEvents();
+        }
+    }
+
+    bool showsRed()
+    {
+        const QImage frame = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            for (int x = 0; x < frame.width(); ++x)
+                count += qRed(row[x]) > 200 && qGreen(row[x]) < 60 && qBlue(row[x]) < 60;
+        }
+        return count >= 30;
+    }
+
+    // The document holds `cues` other cues and the track shows it; nothing red is drawn.
+    void reset(int cues)
+    {
+        preview.typingEnded();
+        state.LoadingExisting = true;  // filled without a save per cue
+        docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) +
+                                     QStringLiteral("\r\n"));
+        state.LoadingExisting = false;
+        preview.documentChanged();
+        waitFor([&] { return !showsRed(); });
+        // Let mpv finish taking that script, as it has long done by the time the user commits.
+        const QDeadlineTimer settle(300);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    MpvPlayer player{MpvPlayerOptions{.video = true, .audio = false}};
+    QWidget window;
+    MpvVideoWidget widget{player, &window};
+    CaptureState state;
+    SubtitleDocuments docs{state,
+                           [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
+    SubtitlePreview preview{player, docs};
+    StylePair red;
+};
+
+// Made on first use and gone before the application object goes.
+std::unique_ptr<Stage> theStage;
+
+Stage& stage()
+{
+    if (!theStage)
+        theStage = std::make_unique<Stage>();
+    return *theStage;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The commit's document work (both blocks appended, both files saved) and the preview's
+// rebuild, until the new cue shows in the drawn frame.
+void BM_CommitToVisible(benchmark::State& bench)
+{
+    Stage& s = stage();
+    const int cues = static_cast<int>(bench.range(0));
+    for (auto _ : bench) {
+        s.reset(cues);
+        const Clock::time_point start = Clock::now();
+        s.docs.AppendCueBlock(cues + 1, QStringLiteral("00:00:04,500"), QStringLiteral("00:00:05,500"),
+                              QStringLiteral("TEXT"), s.red, true);
+        s.docs.SaveFormattedFile();
+        s.preview.documentChanged();
+        Stage::waitFor([&] { return s.showsRed(); });
+        bench.SetIterationTime(secondsSince(start));
+    }
+    bench.SetLabel(QStringLiteral("%1 cues before").arg(cues).toStdString());
+}
+BENCHMARK(BM_CommitToVisible)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+// One keystroke of the cue being typed, until it shows over the looped stretch.
+void BM_KeystrokeToVisible(benchmark::State& bench)
+{
+    Stage& s = stage();
+    const int cues = static_cast<int>(bench.range(0));
+    for (auto _ : bench) {
+        s.reset(cues);
+        const Clock::time_point start = Clock::now();
+        s.preview.typing(QStringLiteral("00:00:04,500"), QStringLiteral("00:00:05,500"),
+                         FormattedCueLine(s.red, QStringLiteral("T"), true));
+        Stage::waitFor([&] { return s.showsRed(); });
+        bench.SetIterationTime(secondsSince(start));
+    }
+    bench.SetLabel(QStringLiteral("%1 cues in the document").arg(cues).toStdString());
+}
+BENCHMARK(BM_KeystrokeToVisible)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The video widget paints in software, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // mpv refuses to start under locales whose decimal separator is not a full stop.
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (theStage)
+        theStage->player.release();
+    theStage.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,371 @@
+#include "style/AssScript.h"
+
+#include <algorithm>
+
+namespace {
+
+// The colour the default style draws text in, and what </font> returns to at the outermost level.
+constexpr QLatin1StringView StylePrimaryColour{"&HFFFFFF&"};
+
+// Word joiner: invisible, and it stands between a typed backslash and the next character,
+// so "\N", "\h", "\{" and the like stay text and a following override block stays a block.
+constexpr char16_t BackslashGuard = u'\u2060';
+
+const QString Header = QStringLiteral(
+    "[Script Info]\n"
+    "; The formatted subtitle document, for the preview over the video only.\n"
+    "ScriptType: v4.00+\n"
+    "PlayResX: 384\n"
+    "PlayResY: 288\n"
+    "WrapStyle: 0\n"
+    "ScaledBorderAndShadow: yes\n"
+    "YCbCr Matrix: None\n"
+    "\n"
+    "[V4+ Styles]\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+    "Italic, "
+    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+    "MarginR, MarginV, Encoding\n"
+    "Style: "
+    "Default,Arial,18,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2,3,2,20,20,20,1\n"
+    "\n"
+    "[Events]\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+qsizetype skipBlanks(QStringView s, qsizetype i)
+{
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i;
+}
+
+// Reads minDigits to maxDigits decimal digits at i, moving i past them.
+std::optional<qint64> readDigits(QStringView s, qsizetype& i, int minDigits, int maxDigits,
+                                 int* count = nullptr)
+{
+    qint64 value = 0;
+    int digits = 0;
+    while (i < s.size() && isDigit(s[i]) && digits < maxDigits) {
+        value = value * 10 + (s[i].unicode() - u'0');
+        ++i;
+        ++digits;
+    }
+    if (digits < minDigits || (i < s.size() && isDigit(s[i])))
+        return {};
+    if (count)
+        *count = digits;
+    return value;
+}
+
+std::optional<qint64> readTime(QStringView s, qsizetype& i)
+{
+    const auto hours = readDigits(s, i, 1, 9);
+    if (!hours || i >= s.size() || s[i] != u':')
+        return {};
+    const auto minutes = readDigits(s, ++i, 1, 2);
+    if (!minutes || *minutes >= 60 || i >= s.size() || s[i] != u':')
+        return {};
+    const auto seconds = readDigits(s, ++i, 1, 2);
+    if (!seconds || *seconds >= 60 || i >= s.size() || (s[i] != u',' && s[i] != u'.'))
+        return {};
+    int digits = 0;
+    auto fraction = readDigits(s, ++i, 1, 3, &digits);
+    if (!fraction)
+        return {};
+    for (; digits < 3; ++digits)
+        *fraction *= 10;
+    return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction;
+}
+
+struct CueTimes {
+    qint64 start;
+    qint64 end;
+};
+
+// "start --> end", blanks around the arrow optional; what follows the end (SRT's
+// coordinates) is ignored when a blank separates it.
+std::optional<CueTimes> readTimeLine(QStringView line)
+{
+    qsizetype i = skipBlanks(line, 0);
+    const auto start = readTime(line, i);
+    if (!start)
+        return {};
+    i = skipBlanks(line, i);
+    if (!line.sliced(i).startsWith(u"-->"))
+        return {};
+    i = skipBlanks(line, i + 3);
+    const auto end = readTime(line, i);
+    if (!end || (i < line.size() && !isBlank(line[i])))
+        return {};
+    return CueTimes{*start, *end};
+}
+
+bool isNumberLine(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (QChar c : trimmed)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+void appendPadded(QString& out, qint64 value, int width)
+{
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = n; pad < width; ++pad)
+        out += u'0';
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
+void appendAssTime(QString& out, qint64 milliseconds)
+{
+    const qint64 centiseconds = (std::max<qint64>(milliseconds, 0) + 5) / 10;
+    appendPadded(out, centiseconds / 360000, 1);
+    out += u':';
+    appendPadded(out, centiseconds / 6000 % 60, 2);
+    out += u':';
+    appendPadded(out, centiseconds / 100 % 60, 2);
+    out += u'.';
+    appendPadded(out, centiseconds % 100, 2);
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "&HBBGGRR&" from the color attribute of a <font ...> tag's inside, if it has a readable one.
+std::optional<QString> fontColour(QStringView attributes)
+{
+    qsizetype at = -1;
+    do
+        at = attributes.indexOf(u"color", at + 1, Qt::CaseInsensitive);
+    while (at > 0 && !isBlank(attributes[at - 1]));  // not the end of another attribute's name
+    if (at < 0)
+        return {};
+    qsizetype i = skipBlanks(attributes, at + 5);
+    if (i >= attributes.size() || attributes[i] != u'=')
+        return {};
+    i = skipBlanks(attributes, i + 1);
+    if (i < attributes.size() && (attributes[i] == u'"' || attributes[i] == u'\''))
+        ++i;
+    if (i < attributes.size() && attributes[i] == u'#')
+        ++i;
+    if (attributes.size() - i < 6)
+        return {};
+    const QStringView hex = attributes.sliced(i, 6);
+    if (!std::all_of(hex.begin(), hex.end(), isHexDigit))
+        return {};
+    const qsizetype after = i + 6;
+    if (after < attributes.size() && !isBlank(attributes[after]) && attributes[after] != u'"' &&
+        attributes[after] != u'\'')
+        return {};
+    const QString rgb = hex.toString().toUpper();
+    return QStringLiteral("&H") + rgb.mid(4, 2) + rgb.mid(2, 2) + rgb.mid(0, 2) + u'&';
+}
+
+// The SRT tags that are simple switches, and their override tags.
+struct SwitchTag {
+    QStringView srt;
+    QStringView ass;
+};
+constexpr SwitchTag SwitchTags[] = {
+    {u"<b>", u"{\\b1}"}, {u"</b>", u"{\\b0}"}, {u"<i>", u"{\\i1}"}, {u"</i>", u"{\\i0}"},
+    {u"<u>", u"{\\u1}"}, {u"</u>", u"{\\u0}"}, {u"<s>", u"{\\s1}"}, {u"</s>", u"{\\s0}"},
+};
+
+// Converts one text line; the colour stack carries open <font> tags to the cue's next line.
+class LineConverter {
+public:
+    explicit LineConverter(QString& out) : m_out(out) {}
+
+    void convert(QStringView line)
+    {
+        qsizetype i = 0;
+        while (i < line.size()) {
+            const qsizetype special = nextSpecial(line, i);
+            m_out += line.sliced(i, special - i);
+            i = special;
+            if (i >= line.size())
+                break;
+            const QChar c = line[i];
+            if (c == u'\\') {
+                m_out += u'\\';
+                m_out += QChar(BackslashGuard);
+                ++i;
+            } else if (c == u'{') {
+                i = block(line, i);
+            } else {
+                i = tag(line, i);
+            }
+        }
+    }
+
+private:
+    static qsizetype nextSpecial(QStringView line, qsizetype from)
+    {
+        for (qsizetype i = from; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            if (c == u'\\' || c == u'{' || c == u'<')
+                return i;
+        }
+        return line.size();
+    }
+
+    // A whole {...} block goes through as it stands; a "{" that no "}" closes is text.
+    qsizetype block(QStringView line, qsizetype at)
+    {
+        const qsizetype close = line.indexOf(u'}', at + 1);
+        if (close < 0) {
+            m_out += QStringLiteral("\\{");
+            return at + 1;
+        }
+        m_out += line.sliced(at, close + 1 - at);
+        return close + 1;
+    }
+
+    qsizetype tag(QStringView line, qsizetype at)
+    {
+        const QStringView rest = line.sliced(at);
+        for (const SwitchTag& t : SwitchTags) {
+            if (rest.startsWith(t.srt, Qt::CaseInsensitive)) {
+                m_out += t.ass;
+                return at + t.srt.size();
+            }
+        }
+        if (rest.startsWith(u"</font>", Qt::CaseInsensitive)) {
+            if (!m_colours.isEmpty())
+                m_colours.removeLast();
+            m_out += QStringLiteral("{\\c") +
+                     (m_colours.isEmpty() ? QString(StylePrimaryColour) : m_colours.last()) + u'}';
+            return at + 7;
+        }
+        if (rest.startsWith(u"<font", Qt::CaseInsensitive) && rest.size() > 5 &&
+            (rest[5] == u'>' || isBlank(rest[5]))) {
+            const qsizetype close = rest.indexOf(u'>');
+            if (close >= 0) {
+                // A font tag without a readable colour still pairs with its </font>.
+                const std::optional<QString> colour = fontColour(rest.sliced(5, close - 5));
+                m_colours.append(
+                    colour ? *colour
+                           : (m_colours.isEmpty() ? QString(StylePrimaryColour) : m_colours.last()));
+                if (colour)
+                    m_out += QStringLiteral("{\\c") + *colour + u'}';
+                return at + close + 1;
+            }
+        }
+        m_out += u'<';
+        return at + 1;
+    }
+
+    QString& m_out;
+    QStringList m_colours;
+};
+
+void appendEventText(QString& out, const QStringList& cueLines, qsizetype from, qsizetype to)
+{
+    LineConverter converter(out);
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from)
+            out += QStringLiteral("\\N");
+        converter.convert(cueLines[i]);
+    }
+}
+
+void appendDialogue(QString& out, int layer, CueTimes times, const QStringList& lines, qsizetype from,
+                    qsizetype to)
+{
+    out += QStringLiteral("Dialogue: ");
+    appendPadded(out, layer, 1);
+    out += u',';
+    appendAssTime(out, times.start);
+    out += u',';
+    appendAssTime(out, times.end);
+    out += QStringLiteral(",Default,,0,0,0,,");
+    appendEventText(out, lines, from, to);
+    out += u'\n';
+}
+
+}  // namespace
+
+std::optional<qint64> SrtTimeMilliseconds(QStringView code)
+{
+    const QStringView trimmed = code.trimmed();
+    qsizetype i = 0;
+    const auto time = readTime(trimmed, i);
+    if (!time || i != trimmed.size())
+        return {};
+    return time;
+}
+
+QString AssTime(qint64 milliseconds)
+{
+    QString out;
+    appendAssTime(out, milliseconds);
+    return out;
+}
+
+QString AssEventText(const QStringList& cueLines)
+{
+    QString out;
+    appendEventText(out, cueLines, 0, cueLines.size());
+    return out;
+}
+
+QString AssEvents(const QStringList& documentLines)
+{
+    QString out;
+    // Each cue block is about two hundred characters of script.
+    out.reserve(documentLines.size() * 50);
+    const qsizetype count = documentLines.size();
+    qsizetype i = 0;
+    while (i < count) {
+        const std::optional<CueTimes> times = readTimeLine(documentLines[i]);
+        ++i;
+        if (!times)
+            continue;  // a number line, or a line of a block whose time line is damaged
+        // The text runs to the empty line; a block missing its empty line ends where the
+        // next block's number and time line begin.
+        const qsizetype from = i;
+        while (i < count && !documentLines[i].isEmpty() && !readTimeLine(documentLines[i]) &&
+               !(isNumberLine(documentLines[i]) && i + 1 < count && readTimeLine(documentLines[i + 1])))
+            ++i;
+        if (times->end >= times->start)
+            appendDialogue(out, 0, *times, documentLines, from, i);
+    }
+    return out;
+}
+
+QString AssExtraEvent(const QString& startCode, const QString& endCode, const QString& cueLine)
+{
+    const auto start = SrtTimeMilliseconds(startCode);
+    const auto end = SrtTimeMilliseconds(endCode);
+    if (!start || !end || *end < *start)
+        return {};
+    QString out;
+    appendDialogue(out, 1, CueTimes{*start, *end}, QStringList{cueLine}, 0, 1);
+    return out;
+}
+
+QString AssScript(const QString& events)
+{
+    return Header + events;
+}

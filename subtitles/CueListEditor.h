@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+
+#include "subtitles/CueListView.h"
+
+class CueListEdit;
+class MediaPlayer;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class SubtitleDocuments;
+class TFontOptionForm;
+struct CaptureState;
+
+// The main window's controls that in-place editing reads and writes.
+struct CueListControls {
+    QWidget* Panel3 = nullptr;            // help panel, in the list's place while capturing
+    CueListEdit* UserRichEdit = nullptr;  // the plain cue list
+    QLineEdit* Edit1 = nullptr;           // start box
+    QLineEdit* Edit2 = nullptr;           // end box
+    QLineEdit* InputEdit = nullptr;
+    QLabel* Label1 = nullptr;  // current-position display
+    QAbstractButton* StartTimeButton = nullptr;
+    QAbstractButton* EndTimeButton = nullptr;
+};
+
+// Correcting cues in the plain cue list: F7 opens the list, F8 returns to capturing, the
+// caret on a time line seeks to that cue, and every edit goes into the formatted document.
+class CueListEditor {
+public:
+    // currentStyle gives the font settings dialog whose style pair new cue lines get.
+    CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CueListControls controls,
+                  std::function<TFontOptionForm&()> currentStyle);
+
+    void EditButtonClick();
+    void EnterEditMode();
+    void ContinueButtonClick();
+    // Key down and key up in the list; may set the key to 0 to swallow it.
+    void UserRichEditKeyDown(int& key);
+    // Mouse down and mouse up in the list.
+    void UserRichEditMouseDown();
+    // Drops its errors: a time code being typed does not parse, for one.
+    void TrackCaretLine();
+    // The user's edit of the plain list into the formatted document; drops its errors.
+    void SyncFormattedLine();
+
+    // After every change of the plain cue list, before its file is saved.
+    void plainListChanged();
+    // The style pair and CustomStyleActive follow the formatted document's first cue: its
+    // custom pair, or else the default pair. A damaged colour there throws ConversionError.
+    void FollowDocumentStyle();
+
+private:
+    void trackCaretLine();
+    void syncFormattedLine();
+    QString formattedCueLine(const QString& cueText);
+
+    MediaPlayer& m_player;
+    CaptureState& m_state;
+    SubtitleDocuments& m_docs;
+    CueListControls m_ui;
+    std::function<TFontOptionForm&()> m_currentStyle;
+    CueListView m_view;
+};

@@ -1,0 +1,80 @@
+#include "subtitles/Reopen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "capture/CaptureState.h"
+#include "capture/TimeCode.h"
+#include "common/Errors.h"
+#include "subtitles/CueListEditor.h"
+#include "subtitles/ReopenText.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleFiles.h"
+
+Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls)
+    : m_state(state), m_docs(docs), m_editor(editor), m_ui(controls)
+{
+}
+
+void Reopen::OfferExistingSubtitle()
+{
+    const auto answer = QMessageBox::information(m_ui.dialogParent, QStringLiteral("Subwright"),
+                                                 QStringLiteral(u"SRT字幕文件已存在，是否打开编辑？"),
+                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        continueFile();
+    } else {
+        // Nothing the user made before is overwritten.
+        RotateBackups(m_state);
+        m_state.CustomStyleActive = false;
+    }
+}
+
+void Reopen::continueFile()
+{
+    m_state.LoadingExisting = true;
+    try {
+        loadFile();
+    } catch (...) {
+        m_state.LoadingExisting = false;
+        throw;
+    }
+    m_state.LoadingExisting = false;
+    m_state.SeekPending = true;
+    m_state.CustomStyleActive = true;
+    TakeLastCueTimes();
+    m_ui.Label1->setText(m_ui.Edit2->text());
+    m_ui.Label1->adjustSize();
+    m_state.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
+    m_state.CueCount = CountTimeLines(m_docs.formatted().lines());
+    // Cues committed next get the file's own prefix form, not the pair the run started with.
+    // A style that cannot be read leaves the pair as it is, as a cue-text edit would; a file
+    // without cues has no style, and goes on as a new file would.
+    if (m_state.CueCount == 0)
+        m_state.CustomStyleActive = false;
+    else
+        RunDropped([this] { m_editor.FollowDocumentStyle(); });
+}
+
+// No file is written meanwhile: the files stay as they are until the first change.
+void Reopen::loadFile()
+{
+    m_docs.LoadFormattedFile();
+    m_docs.plain().replaceText(m_docs.formatted().text());
+    StripStyleMarkup();
+    m_editor.EnterEditMode();
+}
+
+void Reopen::TakeLastCueTimes()
+{
+    const CueTimes last = LastCueTimes(m_docs.formatted().text());
+    m_ui.Edit1->setText(last.start);
+    m_ui.Edit2->setText(last.end);
+    m_state.ResumeStartText = m_ui.Edit2->text();
+}
+
+void Reopen::StripStyleMarkup()
+{
+    m_docs.plain().replaceText(::StripStyleMarkup(m_docs.formatted().text(), m_docs.plain().text()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+class CueListEditor;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class SubtitleDocuments;
+struct CaptureState;
+
+// The main window's controls that continuing a file fills.
+struct ReopenControls {
+    QLineEdit* Edit1 = nullptr;       // start box
+    QLineEdit* Edit2 = nullptr;       // end box
+    QLabel* Label1 = nullptr;         // current-position display
+    QWidget* dialogParent = nullptr;  // the question box's owner
+};
+
+// When the opened video already has a subtitle file: continue it, or start afresh.
+class Reopen {
+public:
+    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls);
+
+    // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
+    // as backups and starts afresh.
+    void OfferExistingSubtitle();
+    // The Yes: loads the file into both documents, opens the cue list for editing and
+    // resumes after the last cue. Throws where it fails, with LoadingExisting false again.
+    void continueFile();
+    // The start and end boxes take the last cue's time codes.
+    void TakeLastCueTimes();
+    // The plain cue list, a copy of the loaded text, loses the style markup.
+    void StripStyleMarkup();
+
+private:
+    void loadFile();
+
+    CaptureState& m_state;
+    SubtitleDocuments& m_docs;
+    CueListEditor& m_editor;
+    ReopenControls m_ui;
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+
+#include "app/Unit1.h"
+#include "app/hotkeys/GlobalHotKeys.h"
+#include "capture/CaptureCycle.h"
+#include "style/StyleStore.h"
+#include "subtitles/CueListEdit.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/VideoOpener.h"
+#include "support/FakePlayer.h"
+#include "support/QtPrint.h"
+
+// Answers every message box that opens while it lives, after noting its text and default
+// button: `answer` gets the box and clicks, types or closes it.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(std::function<void(QMessageBox*)> answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box == m_answering)
+                    continue;
+                texts << box->text();
+                defaults << box->standardButton(box->defaultButton());
+                m_answering = box;
+                m_answer(box);
+                m_answering = nullptr;
+            }
+        });
+        m_timer.start();
+    }
+
+    // Enter takes the default button.
+    static MessageBoxAnswerer pressEnter()
+    {
+        return MessageBoxAnswerer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    }
+
+    QStringList texts;
+    QList<QMessageBox::StandardButton> defaults;
+
+private:
+    std::function<void(QMessageBox*)> m_answer;
+    QMessageBox* m_answering = nullptr;
+    QTimer m_timer;
+};
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The main window with a fake player, shown, its timer stopped so each tick is the test's.
+class EditingFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        form.show();
+        form.Timer1->stop();
+        player.calls.clear();
+    }
+
+    QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    void openVideo(const char* name = "talk.mp4")
+    {
+        writeBytes(file(name), QByteArray());
+        form.opener().open(file(name));
+    }
+
+    // Both files hold what the documents hold.
+    void expectFilesMatchDocuments()
+    {
+        EXPECT_EQ(readBytes(file("talk.srt")), form.documents().formatted().text().toUtf8());
+        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
+    }
+
+    CueListEdit* list() { return form.UserRichEdit; }
+    QStringList plainLines() { return form.documents().plain().lines(); }
+    QStringList formattedLines() { return form.documents().formatted().lines(); }
+
+    // Puts the caret without a caret event, as a test's starting point.
+    void placeCaret(int line, int column = -1)
+    {
+        const QTextBlock block = list()->document()->findBlockByNumber(line);
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + (column < 0 ? block.length() - 1 : column));
+        list()->setTextCursor(cursor);
+    }
+
+    // A click on a line of the list, where its text starts.
+    void clickLine(int line)
+    {
+        const QRect rect = list()->cursorRect(QTextCursor(list()->document()->findBlockByNumber(line)));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(list(), k, modifiers);
+    }
+
+    // A key press and release carrying a text, the way a keyboard types a Chinese character.
+    void typeText(const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(list(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(list(), &release);
+    }
+
+    // An input method's commit: no key event at all.
+    void commitText(const QString& text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(list(), &commit);
+    }
+
+    QTemporaryDir dir;
+    FakePlayer player;
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    TForm1 form{player, nullptr, nullptr, store};
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "capture/CaptureCycle.h"
+#include "capture/CaptureState.h"
+#include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleFiles.h"
+
+// A capture session as the main window runs it, on any player: the real capture cycle and
+// documents with the window's boxes, every reported error recorded instead of shown.
+struct CaptureRig {
+    CaptureRig(MediaPlayer& mediaPlayer, const QString& videoPath) : player(mediaPlayer)
+    {
+        SetVideoNames(state, videoPath);
+        state.SubtitlePath = FormattedSubtitlePath(state);
+        pair.setDefault();
+        cycle.ResetCapture();
+    }
+
+    QString plainPath() const { return PlainSubtitlePath(state); }
+    QString formattedPath() const { return state.SubtitlePath; }
+
+    // F9, F10, the cue's text typed, Enter; the player is wherever the test has put it.
+    void markStart() { cycle.StartTimeButtonClick(); }
+    void markEnd() { cycle.EndTimeButtonClick(); }
+    void typeAndCommit(const QString& text)
+    {
+        input.setText(text);
+        cycle.InputEditKeyDown(Qt::Key_Return);
+    }
+
+    // What the window's status line shows.
+    QString statusLine() const { return label2.text().trimmed(); }
+
+    MediaPlayer& player;
+    CaptureState state;
+    StylePair pair;
+    QStringList reports;
+    SubtitleDocuments docs{state, [this](const QString& message) { reports << message; }};
+    QLineEdit edit1, edit2, input;
+    QLabel label1, label2;
+    QPushButton start, end;
+    CaptureCycle cycle{player,
+                       state,
+                       docs,
+                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       [this]() -> const StylePair& { return pair; },
+                       [this](const QString& message) { reports << message; }};
+};
