@@ -15,6 +15,7 @@
 #include "app/ErrorBox.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
+#include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/FontOptionUnit.h"
 #include "subtitles/CueListEditor.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         m_player, m_state, m_docs,
         CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
         [this]() -> const StylePair& { return m_fontOptions->pair(); }, [this](const QString& message) { reportError(message); });
+    m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
     m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
                                                                Label1, StartTimeButton, EndTimeButton},
@@ -240,6 +242,10 @@ void TForm1::wireHandlers()
     const auto reported = [this](auto handler) { return [this, handler] { RunReported(this, handler); }; };
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
+    // After the end mark's own handler, which connected first and so runs first.
+    connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { showTypedCue(); }));
+    connect(InputEdit, &QLineEdit::textChanged, this, reported([this] { showTypedCue(); }));
+    m_docs.setFormattedChangeListener([this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
@@ -343,6 +349,17 @@ void TForm1::FormShow()
 void TForm1::BitBtn1Click()
 {
     m_fontOptions->exec();
+    showTypedCue();  // a cue being typed takes the new style at once
+}
+
+void TForm1::showTypedCue()
+{
+    const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_state.EditMode;
+    if (typing && !InputEdit->text().isEmpty())
+        m_preview->typing(TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
+                          FormattedCueLine(m_fontOptions->pair(), InputEdit->text(), m_state.CustomStyleActive));
+    else
+        m_preview->typingEnded();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

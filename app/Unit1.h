@@ -6,6 +6,7 @@
 #include "capture/CaptureState.h"
 #include "style/StylePrefix.h"
 #include "subtitles/CueListEdit.h"
+#include "style/SubtitlePreview.h"
 #include "subtitles/SubtitleDocuments.h"
 
 class CaptureCycle;
@@ -43,6 +44,8 @@ public:
     Reopen& reopen() { return *m_reopen; }
     // The font settings dialog: it holds the style pair put before each new cue text.
     TFontOptionForm& fontOptions() { return *m_fontOptions; }
+    // The formatted subtitles drawn over the video, the cue being typed included.
+    SubtitlePreview& preview() { return *m_preview; }
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
@@ -86,6 +89,7 @@ private:
     void Timer1Timer();
     void refreshPositionDisplay();
     void BitBtn1Click();
+    void showTypedCue();
     void reportError(const QString& message);
 
     MediaPlayer& m_player;
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<CueListEditor> m_editor;
     std::unique_ptr<Reopen> m_reopen;
     std::unique_ptr<VideoOpener> m_opener;
+    std::unique_ptr<SubtitlePreview> m_preview;
     QTimer* m_positionRefresh;
     QString m_paintedPosition;
     bool m_shown = false;

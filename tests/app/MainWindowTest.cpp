@@ -262,6 +262,26 @@ TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
     EXPECT_TRUE(player.calls.isEmpty());
 }
 
+TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
+{
+    openVideo();
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2.5, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("Hello"));
+    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1);
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello"))) << player.subtitleScript.toStdString();
+    type(QStringLiteral("Hello there"));
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
+
+    pressEnter();
+    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
+        << player.subtitleScript.toStdString();
+}
+
 TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)
 {
     player.statusText = QStringLiteral(u"正在播放");
