@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -245,7 +246,16 @@ void TForm1::wireHandlers()
     // After the end mark's own handler, which connected first and so runs first.
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { showTypedCue(); }));
     connect(InputEdit, &QLineEdit::textChanged, this, reported([this] { showTypedCue(); }));
-    m_docs.setFormattedChangeListener([this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
+    // The preview follows the document from the event loop: a keystroke's save need not wait
+    // for the whole document to be turned into a script, and a burst of changes makes one.
+    m_docs.setFormattedChangeListener([this] {
+        if (std::exchange(m_previewQueued, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_previewQueued = false;
+            RunReported(this, [this] { m_preview->documentChanged(); });
+        });
+    });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,

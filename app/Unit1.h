@@ -105,6 +105,7 @@ private:
     std::unique_ptr<SubtitlePreview> m_preview;
     QTimer* m_positionRefresh;
     QString m_paintedPosition;
+    bool m_previewQueued = false;
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;

@@ -276,6 +276,7 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
 
     pressEnter();
+    QApplication::processEvents();  // the preview follows the document from the event loop
     EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
