@@ -10,42 +10,44 @@
 #include "subtitles/SubtitleDocument.h"
 #include "subtitles/SubtitleFiles.h"
 
+#include "BenchDocuments.h"
+
 namespace {
 
-QString codeAt(int ms)
-{
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(ms / 3600000, 2, 10, QChar(u'0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms % 1000, 3, 10, QChar(u'0'));
-}
+// Both documents of a video in a temporary folder, holding this many cues already.
+struct Session {
+    explicit Session(int cues)
+    {
+        SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
+        state.SubtitlePath = FormattedSubtitlePath(state);
+        pair.setDefault();
+        state.LoadingExisting = true;  // build the starting documents without saving each cue
+        for (int i = 1; i <= cues; ++i)
+            append(i, QStringLiteral(u"第%1句字幕 subtitle").arg(i));
+        state.LoadingExisting = false;
+    }
+    void append(int number, const QString& text)
+    {
+        docs.AppendCueBlock(number, BenchTimeCode(number * 3000LL), BenchTimeCode(number * 3000LL + 2500), text, pair,
+                            false);
+    }
+
+    QTemporaryDir dir;
+    CaptureState state;
+    StylePair pair;
+    SubtitleDocuments docs{state, [](const QString&) {}};
+};
 
 // One commit's document work: both blocks appended, each saved on its change, and the
 // formatted file saved once more at the end, as the capture cycle does.
 void BM_CommitCue(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    CaptureState state;
-    SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
-    state.SubtitlePath = FormattedSubtitlePath(state);
-    StylePair pair;
-    pair.setDefault();
-    SubtitleDocuments docs(state, [](const QString&) {});
-
-    state.LoadingExisting = true;  // build the starting document without saving each cue
     const int cues = static_cast<int>(bench.range(0));
-    for (int i = 1; i <= cues; ++i)
-        docs.AppendCueBlock(i, codeAt(i * 3000), codeAt(i * 3000 + 2500), QStringLiteral(u"第%1句字幕 subtitle").arg(i),
-                            pair, false);
-    state.LoadingExisting = false;
-
+    Session session(cues);
     int number = cues;
     for (auto _ : bench) {
-        ++number;
-        docs.AppendCueBlock(number, codeAt(number * 3000), codeAt(number * 3000 + 2500),
-                            QStringLiteral(u"新的一句 new cue"), pair, false);
-        docs.SaveFormattedFile();
+        session.append(++number, QStringLiteral(u"新的一句 new cue"));
+        session.docs.SaveFormattedFile();
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
 }
@@ -55,26 +57,16 @@ BENCHMARK(BM_CommitCue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 // CUEWRIGHT_BENCH_SRT names a path, the file is also left there for readers elsewhere to time.
 void BM_ReadSubtitleFile(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    CaptureState state;
-    SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
-    state.SubtitlePath = FormattedSubtitlePath(state);
-    StylePair pair;
-    pair.setDefault();
-    SubtitleDocuments docs(state, [](const QString&) {});
-    state.LoadingExisting = true;
-    for (int i = 1; i <= 10000; ++i)
-        docs.AppendCueBlock(i, codeAt(i * 3000), codeAt(i * 3000 + 2500), QStringLiteral(u"第%1句字幕 subtitle").arg(i),
-                            pair, false);
-    state.LoadingExisting = false;
-    docs.SaveFormattedFile();
+    Session session(10000);
+    session.docs.SaveFormattedFile();
+    const QString path = session.state.SubtitlePath;
     if (const QString copy = qEnvironmentVariable("CUEWRIGHT_BENCH_SRT"); !copy.isEmpty()) {
         QFile::remove(copy);
-        QFile::copy(state.SubtitlePath, copy);
+        QFile::copy(path, copy);
     }
     SubtitleDocument loaded;
     for (auto _ : bench) {
-        loaded.replaceText(LoadSubtitleText(state.SubtitlePath));
+        loaded.replaceText(LoadSubtitleText(path));
         benchmark::DoNotOptimize(loaded.lineCount());
     }
 }

@@ -14,34 +14,20 @@
 #include "capture/CaptureState.h"
 #include "style/StylePrefix.h"
 #include "style/StyleStore.h"
-#include "subtitles/CueBlock.h"
 #include "subtitles/Reopen.h"
 #include "subtitles/SubtitleFiles.h"
 #include "support/FakePlayer.h"
+
+#include "BenchDocuments.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString codeAt(int ms)
-{
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(ms / 3600000, 2, 10, QChar(u'0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms % 1000, 3, 10, QChar(u'0'));
-}
-
 // A formatted file of this many default-style cues, as the capture cycle writes them.
 QString formattedFile(int cues)
 {
-    StylePair pair;
-    pair.setDefault();
-    QStringList lines;
-    for (int i = 1; i <= cues; ++i)
-        lines += FormattedCueBlock(i, codeAt(i * 3000), codeAt(i * 3000 + 2500),
-                                   QStringLiteral(u"第%1句字幕 subtitle").arg(i), pair, false);
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return BenchFormattedCues(cues).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 // The main window with a fake player, its timer stopped, and a video film.mp4 whose

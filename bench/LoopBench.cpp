@@ -44,7 +44,8 @@ int main(int argc, char** argv)
         return 1;
     player.setCurrentPosition(4.0);
     player.play();
-    QTest::qWaitFor([&] { return player.currentPosition() > 4.05; }, 10000);
+    if (!QTest::qWaitFor([&] { return player.currentPosition() > 4.05; }, 10000))
+        return 1;
 
     // An end mark lands anywhere within a frame, as a key press does.
     state.CueStart = 4.0;
@@ -62,10 +63,10 @@ int main(int argc, char** argv)
         }
     });
     timer.start(1);
-    QTest::qWaitFor([&] { return overshoot.size() >= 50; }, 120000);
+    const bool done = QTest::qWaitFor([&] { return overshoot.size() >= 50; }, 120000);
     timer.stop();
     player.release();
-    if (overshoot.size() < 50)
+    if (!done)
         return 1;
     std::sort(overshoot.begin(), overshoot.end());
     std::printf("{\"loops\": %zu, \"loop_overshoot_median_ms\": %.2f, \"loop_overshoot_max_ms\": %.2f}\n",

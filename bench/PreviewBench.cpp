@@ -25,29 +25,16 @@
 #include "subtitles/SubtitleFiles.h"
 #include "support/TestVideo.h"
 
+#include "BenchDocuments.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString codeAt(qint64 ms)
-{
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(ms / 3600000, 2, 10, QChar(u'0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms % 1000, 3, 10, QChar(u'0'));
-}
-
 // A formatted document of this many default-style cues, 3 s apart from 10 s on.
 QStringList fillerDocument(int cues)
 {
-    StylePair pair;
-    pair.setDefault();
-    QStringList lines;
-    for (int i = 0; i < cues; ++i)
-        lines += FormattedCueBlock(i + 1, codeAt(10000 + i * 3000LL), codeAt(12500 + i * 3000LL),
-                                   QStringLiteral(u"第%1句字幕 subtitle").arg(i + 1), pair, false);
-    return lines;
+    return BenchFormattedCues(cues, 10000);
 }
 
 void BM_DocumentToScript(benchmark::State& bench)

@@ -83,11 +83,23 @@ def main(folder, out):
         ("mpv alone playing the same file headless (vo=null, ao=null)", f.get("mpv_headless_cpu_pct"),
          "% of a core", "peer", None, "app_bench.py"),
     ]
-    for key, label in (("edit_keystroke_10000_ms", "One cue-text keystroke in a 10,000-cue list to both files saved"),
-                       ("continue_10000_ms", "Continuing a 10,000-cue file (load, strip, count, show)"),
-                       ("preview_save_to_visible_median_ms", "Commit to the cue drawn over the video, median")):
-        if key in f:
-            rows.append((label, f[key], "ms", f.get(key + "_target", ""), None, f.get(key + "_command", "")))
+    for cues, target in ((100, None), (1000, None), (10000, 16)):
+        rows.append((f"One cue-text keystroke in the cue list of {cues:,} cues, to both files saved",
+                     median(g, f"BM_KeystrokeInCueText/{cues}/iterations:1/repeats:41/manual_time"), "ms",
+                     f"≤ {target} ms" if target else "", (lambda v, t=target: v <= t) if target else None,
+                     "bench_editing"))
+    for cues, target in ((100, None), (1000, None), (10000, 200)):
+        rows.append((f"Continuing a {cues:,}-cue file (load, strip, count, show)",
+                     median(g, f"BM_ContinueFile/{cues}/iterations:1/repeats:9/manual_time"), "ms",
+                     f"≤ {target} ms" if target else "", (lambda v, t=target: v <= t) if target else None,
+                     "bench_editing"))
+    for cues in (0, 100, 1000, 10000):
+        rows.append((f"Commit to the cue drawn over the video, {cues:,} cues before",
+                     median(g, f"BM_CommitToVisible/{cues}/iterations:1/repeats:9/manual_time"), "ms", "≤ 100 ms",
+                     lambda v: v <= 100, "bench_preview"))
+    for cues in (100, 1000, 10000):
+        rows.append((f"Formatted document of {cues:,} cues to a preview script",
+                     median(g, f"BM_DocumentToScript/{cues}"), "ms", "", None, "bench_preview"))
     for peer in ("aegisub", "subtitlecomposer", "gaupol"):
         for key, label, unit in (("startup_s", "start to window", "s"), ("idle_rss_mb", "idle memory", "MB")):
             if f"{peer}_{key}" in f:

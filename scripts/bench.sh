@@ -26,9 +26,8 @@ CUEWRIGHT_BENCH_SRT="$out/10000.srt" "$bin/bench_documents" --benchmark_format=j
 "$bin/bench_player" --benchmark_format=json >"$out/player.json"
 video="$root/build/testdata/clip.mp4"
 "$bin/bench_loop" "$video" >"$out/loop.json"
-for extra in "$bin"/bench_editing "$bin"/bench_preview; do
-  [ -x "$extra" ] && "$extra" --benchmark_format=json >"$out/$(basename "$extra").json"
-done
+"$bin/bench_editing" --benchmark_format=json >"$out/editing.json"
+"$bin/bench_preview" --benchmark_format=json >"$out/preview.json"
 xvfb-run -a -s '-screen 0 1280x800x24' "$python" "$root/bench/app_bench.py" "$root/build/cuewright" >"$out/app.json"
 
 "$python" "$root/bench/report.py" "$out" "$root/BENCHMARKS.md"
