@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <clocale>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/ErrorBox.h"
 #include "app/Unit1.h"
@@ -11,6 +14,14 @@
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // Sessions last hours, and the player's subtitle preview builds and drops a renderer at every
+    // change: with few arenas, large blocks mapped on their own and freed tops trimmed early,
+    // that memory goes back to the system instead of piling up as fragments. Before any thread.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuewright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));

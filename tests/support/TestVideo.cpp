@@ -113,16 +113,21 @@ QString TestVideoPath(TestVideo kind)
     const QString path = QDir(dataDir()).filePath(fileName(kind));
     if (kind == TestVideo::Missing || QFile::exists(path))
         return path;
-    // Other test processes may be making the same file: each writes its own and the
-    // rename puts one whole file in place.
+    // Other test processes may be making the same file: each writes its own, and a hard link
+    // puts the first whole one in place. A later one never replaces it, since a test may
+    // already be playing it (the player notices a file that changes under it).
     const QString temporary =
         path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
     try {
         make(kind, temporary);
-        std::filesystem::rename(temporary.toStdString(), path.toStdString());
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
+    std::error_code error;
+    std::filesystem::create_hard_link(temporary.toStdString(), path.toStdString(), error);
+    QFile::remove(temporary);
+    if (error && !QFile::exists(path))
+        throw Failure(QStringLiteral("cannot put %1 in place: %2").arg(path, QString::fromStdString(error.message())));
     return path;
 }
