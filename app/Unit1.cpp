@@ -244,8 +244,13 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
-    connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { showTypedCue(); }));
-    connect(InputEdit, &QLineEdit::textChanged, this, reported([this] { showTypedCue(); }));
+    // A burst of keys makes one preview: every update rebuilds the player's subtitle track.
+    m_typedPreview = new QTimer(this);
+    m_typedPreview->setSingleShot(true);
+    m_typedPreview->setInterval(30);
+    connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
+    connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
+    connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
     // The preview follows the document from the event loop: a keystroke's save need not wait
     // for the whole document to be turned into a script, and a burst of changes makes one.
     m_docs.setFormattedChangeListener([this] {
@@ -359,7 +364,7 @@ void TForm1::FormShow()
 void TForm1::BitBtn1Click()
 {
     m_fontOptions->exec();
-    showTypedCue();  // a cue being typed takes the new style at once
+    m_typedPreview->start();  // a cue being typed takes the new style
 }
 
 void TForm1::showTypedCue()

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
     QTimer* m_positionRefresh;
+    QTimer* m_typedPreview;
     QString m_paintedPosition;
     bool m_previewQueued = false;
     bool m_shown = false;

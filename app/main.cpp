@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -40,5 +41,10 @@ int main(int argc, char** argv)
     const StyleStore styleStore = StyleStore::forCurrentUser();
     TForm1 form(*player, video, hotKeys.get(), styleStore);
     form.show();
+#if defined(__GLIBC__)
+    QTimer trim;
+    QObject::connect(&trim, &QTimer::timeout, [] { malloc_trim(0); });
+    trim.start(5000);
+#endif
     return app.exec();
 }

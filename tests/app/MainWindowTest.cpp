@@ -270,13 +270,13 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     at(2.5, "00:02");
     form.EndTimeButton->click();
     type(QStringLiteral("Hello"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello")); }, 5000));
     EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1);
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello"))) << player.subtitleScript.toStdString();
     type(QStringLiteral("Hello there"));
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello there")); }, 5000));
 
     pressEnter();
-    QApplication::processEvents();  // the preview follows the document from the event loop
+    QTest::qWait(100);  // the preview follows the document and the typing from the event loop
     EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
