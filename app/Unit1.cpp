@@ -229,7 +229,11 @@ void TForm1::createControls()
     Label1->setUpdatesEnabled(false);
     m_positionRefresh = new QTimer(this);
     m_positionRefresh->setInterval(40);
-    connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
+    connect(m_positionRefresh, &QTimer::timeout, this, [this] {
+        refreshPositionDisplay();
+        if (!m_playerReleased)
+            RunReported(this, [this] { m_preview->followPosition(); });
+    });
     m_positionRefresh->start();
 
     Timer1 = new QTimer(this);

@@ -17,11 +17,11 @@ int main(int argc, char** argv)
 {
 #if defined(__GLIBC__)
     // Sessions last hours, and the player's subtitle preview builds and drops a renderer at every
-    // change: with few arenas, large blocks mapped on their own and freed tops trimmed early,
+    // change: with one arena, large blocks mapped on their own and freed tops trimmed early,
     // that memory goes back to the system instead of piling up as fragments. Before any thread.
-    mallopt(M_ARENA_MAX, 2);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024);
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuewright"));
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
 #if defined(__GLIBC__)
     QTimer trim;
     QObject::connect(&trim, &QTimer::timeout, [] { malloc_trim(0); });
-    trim.start(5000);
+    trim.start(1000);
 #endif
     return app.exec();
 }

@@ -20,12 +20,18 @@ public:
     // No cue is being typed any more.
     void typingEnded();
 
+    // Call often (the window's display timer does): once playback leaves the stretch of the
+    // film the track was made for, the track is made again around the new position.
+    void followPosition();
+
     // Off takes the track away; on shows the document (and the typed cue) again.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
 private:
     void show();
+    // The document's events that fall near the player's position; sets the stretch they cover.
+    QString eventsNearPosition();
 
     MediaPlayer& m_player;
     const SubtitleDocuments& m_docs;
@@ -36,4 +42,6 @@ private:
     QString m_typedAsCommitted;  // the typed cue's event as the document will hold it
     // What the player was last given, so an unchanged script is not sent again.
     QString m_shown;
+    double m_stretchStart = 0;
+    double m_stretchEnd = -1;
 };

@@ -121,3 +121,26 @@ TEST_F(SubtitlePreviewTest, OffRemovesTheTrackAndOnShowsTheDocumentAsItIsThen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubtitlePreviewTest, TrackHoldsTheCuesNearThePositionAndFollowsIt)
+{
+    player.position = 1000;
+    commit(1, "00:00:01,000", "00:00:02,000", QStringLiteral("early"));
+    commit(2, "00:16:40,000", "00:16:42,000", QStringLiteral("here"));
+    EXPECT_FALSE(player.subtitleScript.contains(QStringLiteral("early")));
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("here")));
+
+    player.position = 1010;  // still well inside the stretch: the track stays
+    const int scripts = player.count(QStringLiteral("script"));
+    preview.followPosition();
+    EXPECT_EQ(player.count(QStringLiteral("script")), scripts);
+
+    player.position = 1.5;  // a jump back to the start
+    preview.followPosition();
+    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("early")));
+    EXPECT_FALSE(player.subtitleScript.contains(QStringLiteral("here")));
+}
+
+}  // namespace
