@@ -19,6 +19,7 @@
 #include "support/FakePlayer.h"
 
 #include "BenchDocuments.h"
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -121,12 +122,5 @@ BENCHMARK(BM_ContinueFile)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

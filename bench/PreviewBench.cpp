@@ -26,6 +26,7 @@
 #include "support/TestVideo.h"
 
 #include "BenchDocuments.h"
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -192,17 +193,9 @@ BENCHMARK(BM_KeystrokeToVisible)
 
 int main(int argc, char** argv)
 {
-    // The video widget paints in software, so no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // mpv refuses to start under locales whose decimal separator is not a full stop.
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (theStage)
-        theStage->player.release();
-    theStage.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] {
+        if (theStage)
+            theStage->player.release();
+        theStage.reset();
+    });
 }

@@ -64,8 +64,11 @@ void CaptureCycle::Timer1Timer()
 {
     const QString status = m_player.status();
     const QString shown = m_ui.Label2->text();
-    if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status))
-        setTextIfChanged(m_ui.Label2, status + StatusPadding);
+    // Compared in place, so an unchanged status costs no new string at every tick.
+    if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status)) {
+        m_ui.Label2->setText(status + StatusPadding);
+        m_ui.Label2->adjustSize();
+    }
     CurrentTimeCode();
     if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
