@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 
 #include "common/Errors.h"
@@ -18,7 +17,10 @@ QString MillisecondsText(double seconds)
     char digits[15];
     digits[0] = text[0];
     std::copy(text + 2, text + 16, digits + 1);
-    const int exponent = std::atoi(std::find(text, end, 'e') + 1);
+    // to_chars writes no terminator: the exponent is read from the written characters only.
+    const char* e = std::find(text, end, 'e') + 1;
+    int exponent = 0;
+    std::from_chars(e + (*e == '+'), end, exponent);
     QString millis(3, u'0');
     for (int i = 0; i < 3; ++i) {
         const int at = exponent + 1 + i;  // the digit's place in `digits`
