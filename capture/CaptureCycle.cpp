@@ -47,11 +47,11 @@ QString CaptureCycle::CurrentTimeCode()
         if (m_player.playState() == MediaPlayer::PlayStatePlaying)
             m_state.SeekPending = false;
     }
-    m_lastPositionString = m_player.currentPositionString();
-    const double position = m_player.currentPosition();
+    const MediaPlayer::PositionReading position = m_player.readPosition();
+    m_lastPositionString = position.text;
     tidyBox(m_ui.Edit1);
     tidyBox(m_ui.Edit2);
-    return TimeCodeFromPosition(m_lastPositionString, position);
+    return TimeCodeFromPosition(position.text, position.seconds);
 }
 
 void CaptureCycle::tidyBox(QLineEdit* box)

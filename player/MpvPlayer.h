@@ -57,7 +57,7 @@ public:
     void stop() override;
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
-    QString currentPositionString() const override;
+    PositionReading readPosition() const override;
     int playState() const override;
     QString status() const override;
     void setPositionRect(const QRect& rect) override;

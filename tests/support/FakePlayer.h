@@ -28,7 +28,7 @@ public:
         position = seconds;
         calls << QStringLiteral("seek %1").arg(seconds, 0, 'g', 17);
     }
-    QString currentPositionString() const override { return positionString; }
+    PositionReading readPosition() const override { return {positionString, position}; }
     int playState() const override { return state; }
     QString status() const override { return statusText; }
     void setPositionRect(const QRect& r) override { rect = r; calls << QStringLiteral("rect"); }
