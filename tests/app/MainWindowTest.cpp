@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -209,17 +211,36 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     EXPECT_EQ(form.state().CueCount, 2);
 }
 
-TEST_F(MainWindowTest, CommitWithoutAPassUsesTheLastSampledStart)
+TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
 {
     openVideo();
     at(1, "00:01");
     form.StartTimeButton->click();
+    at(2, "00:02");
     form.EndTimeButton->click();  // paused right at the mark: the player never passes the end
     type(QStringLiteral("a"));
     pressEnter();
-    EXPECT_EQ(form.Edit1->text(), QString());
-    EXPECT_EQ(player.position, 0.0);
     EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,000"));
+    EXPECT_EQ(player.position, 2.0) << "the player must not be sent back to the start of the video";
+
+    // A cue ended and committed before any pass does not go back to the previous cue's pass.
+    form.StartTimeButton->click();
+    at(3.5, "00:03");
+    form.EndTimeButton->click();
+    at(3.54, "00:03");
+    tick();
+    type(QStringLiteral("b"));
+    pressEnter();
+    ASSERT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,540"));
+    at(4.8, "00:04");
+    form.StartTimeButton->click();
+    at(6, "00:06");
+    form.EndTimeButton->click();
+    type(QStringLiteral("c"));
+    pressEnter();
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:06,000"));
+    EXPECT_EQ(player.position, 6.0);
 }
 
 TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
@@ -229,6 +250,9 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     pressEnter();  // mark buttons enabled
     EXPECT_EQ(form.state().CueCount, 0);
 
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
     form.EndTimeButton->click();
     type(QString());
     pressEnter();  // nothing typed
@@ -239,6 +263,142 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     type(QStringLiteral("b"));
     QTest::keyClick(form.InputEdit, Qt::Key_Enter);  // the keypad's Enter commits too
     EXPECT_EQ(form.state().CueCount, 1);
+}
+
+// Marks that would give a time line SRT readers cannot take: Enter commits nothing, says why,
+// keeps the text and lets the marks be taken anew.
+TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
+{
+    struct Case {
+        const char* what;
+        bool openFirst;
+        double start, end;  // positions at F9 and F10; a negative start skips F9
+        const char* startString;
+        const char* endString;
+    };
+    const Case cases[] = {
+        {"no video open", false, 1, 2, "", ""},
+        {"F10 before F9 after opening", true, -1, 0, "", ""},
+        {"a video that cannot be played", true, 0, 0, "", ""},
+        // After an earlier cue, so the start mark is read from the player.
+        {"zero length", true, 5, 5, "00:05", "00:05"},
+        {"end before start", true, 5, 4, "00:05", "00:04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        FakePlayer fake;
+        TForm1 window{fake, nullptr, nullptr, store};
+        window.show();
+        window.Timer1->stop();
+        const QString video = folder.filePath(QStringLiteral("v.mp4"));
+        if (c.openFirst) {
+            QFile(video).open(QIODevice::WriteOnly);
+            window.opener().open(video);
+        }
+        if (c.start > 0)
+            window.Edit1->setText(QStringLiteral("00:00:01,000"));
+        if (c.start >= 0) {
+            fake.position = c.start;
+            fake.positionString = QString::fromLatin1(c.startString);
+            window.StartTimeButton->click();
+            if (QString::fromLatin1(c.startString).isEmpty() && c.openFirst)
+                window.Edit1->setText(QStringLiteral(",000"));  // what a mark on an empty player gives
+        }
+        fake.position = c.end;
+        fake.positionString = QString::fromLatin1(c.endString);
+        window.EndTimeButton->click();
+        window.InputEdit->setText(QStringLiteral("kept"));
+        QTest::keyClick(window.InputEdit, Qt::Key_Return);
+
+        EXPECT_EQ(window.state().CueCount, 0);
+        EXPECT_TRUE(window.documents().plain().isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("NoFormatv.srt"))));
+        EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
+        EXPECT_TRUE(window.StartTimeButton->isEnabled());
+        EXPECT_TRUE(window.EndTimeButton->isEnabled());
+        EXPECT_TRUE(window.Label2->text().contains(QStringLiteral(u"本句未保存"))) << window.Label2->text().toStdString();
+
+        // Marks taken anew commit the kept text, and the notice goes.
+        fake.position = 7;
+        fake.positionString = QStringLiteral("00:07");
+        window.StartTimeButton->click();
+        EXPECT_FALSE(window.Label2->text().contains(QStringLiteral(u"本句未保存")));
+        fake.position = 8.5;
+        fake.positionString = QStringLiteral("00:08");
+        window.EndTimeButton->click();
+        QTest::keyClick(window.InputEdit, Qt::Key_Return);
+        EXPECT_EQ(window.state().CueCount, 1);
+        const QStringList lines = window.documents().plain().lines();
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" --> 00:00:08,500"))) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("kept"));
+    }
+}
+
+TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
+{
+    openVideo();
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    pressEnter();
+    ASSERT_EQ(form.state().CueCount, 1);
+
+    form.EditButton->click();
+    form.UserRichEdit->moveCursor(QTextCursor::Start);
+    form.UserRichEdit->moveCursor(QTextCursor::Down);  // onto the time line: the boxes show that cue
+    QTest::keyClick(form.UserRichEdit, Qt::Key_Right);
+    type(QStringLiteral("stray"));
+    pressEnter();
+    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.documents().plain().lines().size(), 4);
+    EXPECT_FALSE(form.StartTimeButton->isEnabled()) << "the mark buttons stay off while the list is shown";
+    EXPECT_TRUE(form.state().EditMode);
+}
+
+// Qt's line edit keeps line ends on paste; each would split the cue block in both files.
+TEST_F(MainWindowTest, LineBreaksInTheCueTextBecomeBlanks)
+{
+    struct Case {
+        QString reaching;  // what a paste, drop or input method puts into the box
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a  b")},
+        {QStringLiteral("one\n"), QStringLiteral("one ")},
+        {QStringLiteral("x\ry"), QStringLiteral("x y")},
+        {QStringLiteral(u"甲\u2028乙\u2029丙"), QStringLiteral(u"甲 乙 丙")},
+    };
+    openVideo();
+    for (const Case& c : cases) {
+        form.InputEdit->clear();
+        form.InputEdit->insert(QStringLiteral("<"));
+        form.InputEdit->insert(c.reaching);  // as a paste inserts at the caret
+        form.InputEdit->insert(QStringLiteral(">"));
+        EXPECT_EQ(form.InputEdit->text(), u'<' + c.shown + u'>');
+    }
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("p\nq"));
+    form.InputEdit->clear();
+    QApplication::sendEvent(form.InputEdit, &composed);
+    EXPECT_EQ(form.InputEdit->text(), QStringLiteral("p q"));
+
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    form.InputEdit->clear();
+    form.InputEdit->insert(QStringLiteral("one\n"));
+    pressEnter();
+    const QStringList plain = form.documents().plain().lines();
+    const QStringList formatted = form.documents().formatted().lines();
+    ASSERT_EQ(plain.size(), 4);
+    ASSERT_EQ(formatted.size(), 4);
+    EXPECT_EQ(plain[2], QStringLiteral("one "));
+    EXPECT_EQ(formatted[2], FullDefaultPrefix + QStringLiteral("one </b>"));
 }
 
 TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
