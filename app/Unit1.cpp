@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -397,8 +398,45 @@ void TForm1::FormResize()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!m_playerReleased && !filesWrittenOrGivenUp()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+// Every change is written at once, so this asks only after a save failed: the cues would
+// otherwise end with the program.
+bool TForm1::filesWrittenOrGivenUp()
+{
+    for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
+                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？").arg(behind.join(u'\n')),
+                        QMessageBox::NoButton, this);
+        QPushButton* retry = box.addButton(QStringLiteral(u"重新保存"), QMessageBox::AcceptRole);
+        QPushButton* elsewhere = box.addButton(QStringLiteral(u"保存到其他文件夹…"), QMessageBox::ActionRole);
+        QPushButton* discard = box.addButton(QStringLiteral(u"不保存，退出"), QMessageBox::DestructiveRole);
+        box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
+        box.setDefaultButton(retry);
+        box.exec();
+        QStringList failures;
+        if (box.clickedButton() == retry) {
+            failures = m_docs.saveFilesBehind();
+        } else if (box.clickedButton() == elsewhere) {
+            const QString folder = QFileDialog::getExistingDirectory(this);
+            if (folder.isEmpty())
+                continue;
+            failures = m_docs.saveCopiesTo(folder);
+            if (failures.isEmpty())
+                return true;  // both files are safe in the other folder
+        } else {
+            return box.clickedButton() == discard;
+        }
+        if (!failures.isEmpty())
+            ShowErrorBox(this, failures.join(u'\n'));
+    }
+    return true;
 }
 
 void TForm1::FormClose()
@@ -415,5 +453,12 @@ void TForm1::FormClose()
 
 void TForm1::reportError(const QString& message)
 {
-    ShowErrorBox(this, message);
+    // Shown once the handler that raised it has finished: a box opened in the middle of a commit
+    // or an edit would let the hot keys act on documents that are half changed. The reports of
+    // one handler make one box.
+    if (m_pendingReports.contains(message))
+        return;
+    m_pendingReports << message;
+    if (m_pendingReports.size() == 1)
+        QTimer::singleShot(0, this, [this] { ShowErrorBox(this, std::exchange(m_pendingReports, {}).join(u'\n')); });
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "style/StyleStore.h"
 #include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
+#include "support/ModalWatcher.h"
 #include "support/QtPrint.h"
 
 namespace {
@@ -399,6 +402,135 @@ TEST_F(MainWindowTest, LineBreaksInTheCueTextBecomeBlanks)
     ASSERT_EQ(formatted.size(), 4);
     EXPECT_EQ(plain[2], QStringLiteral("one "));
     EXPECT_EQ(formatted[2], FullDefaultPrefix + QStringLiteral("one </b>"));
+}
+
+// Answers the first message box (or folder dialog) that opens with the named button (or folder).
+class Answerer {
+public:
+    explicit Answerer(QString answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    questions << box->text();
+                    for (QAbstractButton* b : box->buttons()) {
+                        if (b->text() == m_answer)
+                            b->click();
+                    }
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    dialog->setDirectory(folder);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+    QString folder;  // what a folder dialog is given
+    QStringList questions;
+
+private:
+    QString m_answer;
+    QTimer m_timer;
+};
+
+// Both files fail to save in one commit: one box names both, and it opens only once the commit is
+// done, so nothing (a hot key, a click) can act on documents that are half changed.
+TEST_F(MainWindowTest, SaveFailuresOfACommitMakeOneBoxAfterIt)
+{
+    openVideo();
+    QDir(dir.path()).mkdir(QStringLiteral("talk.srt"));  // a folder where each file should go
+    QDir(dir.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    ModalWatcher boxes;
+    pressEnter();
+    EXPECT_EQ(boxes.texts, QStringList()) << "no box inside the commit";
+    EXPECT_EQ(form.documents().plain().lineCount(), 4);
+    EXPECT_EQ(form.documents().formatted().lineCount(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file("talk.srt"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file("NoFormattalk.srt"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.texts[0].count(u'\n'), 1) << "one line a file";
+}
+
+// A save failed and the cue is only in memory: closing asks what to do with it, and each answer keeps its word.
+TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
+{
+    struct Case {
+        QString answer;
+        bool closes;
+        bool savedInPlace;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {QStringLiteral(u"取消"), false, false, false},
+        {QStringLiteral(u"重新保存"), true, true, false},
+        {QStringLiteral(u"保存到其他文件夹…"), true, false, true},
+        {QStringLiteral(u"不保存，退出"), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QTemporaryDir folder, other;
+        FakePlayer fake;
+        TForm1 window{fake, nullptr, nullptr, store};
+        window.show();
+        window.Timer1->stop();
+        const QString video = folder.filePath(QStringLiteral("talk.mp4"));
+        QFile(video).open(QIODevice::WriteOnly);
+        window.opener().open(video);
+        const QString plain = folder.filePath(QStringLiteral("NoFormattalk.srt"));
+        QDir(folder.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
+        fake.position = 1;
+        fake.positionString = QStringLiteral("00:01");
+        window.StartTimeButton->click();
+        fake.position = 2;
+        fake.positionString = QStringLiteral("00:02");
+        window.EndTimeButton->click();
+        window.InputEdit->setText(QStringLiteral("one"));
+        {
+            ModalWatcher report;
+            QTest::keyClick(window.InputEdit, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !report.texts.isEmpty(); }, 5000));
+        }
+        ASSERT_TRUE(QDir(plain).removeRecursively());  // the way is free again
+
+        Answerer answerer(c.answer);
+        answerer.folder = other.path();
+        window.close();
+        ASSERT_EQ(answerer.questions.size(), 1);
+        EXPECT_TRUE(answerer.questions[0].contains(plain)) << answerer.questions[0].toStdString();
+        EXPECT_FALSE(answerer.questions[0].contains(folder.filePath(QStringLiteral("talk.srt"))))
+            << "the formatted file was written";
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(fake.released, c.closes);
+        EXPECT_EQ(QFile::exists(plain), c.savedInPlace);
+        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("NoFormattalk.srt"))), c.savedElsewhere);
+        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("talk.srt"))), c.savedElsewhere);
+        if (c.savedInPlace)
+            EXPECT_EQ(readBytes(plain), QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithEverythingWrittenAsksNothing)
+{
+    openVideo();
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    pressEnter();
+    Answerer answerer(QStringLiteral(u"取消"));
+    form.close();
+    EXPECT_EQ(answerer.questions, QStringList());
+    EXPECT_TRUE(player.released);
 }
 
 TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
