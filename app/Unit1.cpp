@@ -327,6 +327,7 @@ void TForm1::Timer1Timer()
         return;
     try {
         m_cycle->Timer1Timer();
+        m_opener->followPlayer();
     } catch (const Failure& error) {
         m_tickErrorShown = true;
         ShowErrorBox(this, error.message());

@@ -35,6 +35,8 @@ public:
     virtual PositionReading readPosition() const = 0;
     // PlayStatePlaying exactly while playing; other values are not meaningful to callers.
     virtual int playState() const = 0;
+    // The file last given to setUrl() cannot be played; status() says why.
+    virtual bool openFailed() const = 0;
     // What the player is doing, for the user's eyes.
     virtual QString status() const = 0;
     // Where the video is drawn inside its panel: (0, 0, panel width, panel height).

@@ -59,6 +59,7 @@ public:
     void setCurrentPosition(double seconds) override;
     PositionReading readPosition() const override;
     int playState() const override;
+    bool openFailed() const override { return !m_error.isEmpty(); }
     QString status() const override;
     void setPositionRect(const QRect& rect) override;
     // The script reaches mpv from memory, not from a file; sent once a file is loaded.

@@ -131,6 +131,22 @@ TEST_F(MainWindowTest, OpenWithoutSubtitleFileResetsAndWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.final.mp4"});
 }
 
+TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
+{
+    openVideo("notes.txt");
+    EXPECT_FALSE(form.OpenButton->isEnabled());
+    player.failed = true;  // the player finds out once it has tried
+    form.Timer1->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.OpenButton->isEnabled(); }, 5000));
+    player.failed = false;
+    openVideo("talk.mp4");
+    player.statusText = QStringLiteral("ticked");  // seen once the ticks have run, which must leave the button off
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
+    form.Timer1->stop();
+    EXPECT_FALSE(form.OpenButton->isEnabled());
+    EXPECT_EQ(form.state().SubtitlePath, file("talk.srt"));
+}
+
 TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
 {
     for (double position : {0.0, 3.5, 61.25}) {

@@ -276,6 +276,7 @@ TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
 {
     openStopped(GetParam().kind);
     EXPECT_EQ(player.status(), QStringLiteral(u"无法播放：") + QString::fromUtf16(GetParam().reason));
+    EXPECT_TRUE(player.openFailed());
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QString());
 
@@ -291,6 +292,7 @@ TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
     // The next good file opens as usual and clears the reason.
     openStopped(TestVideo::Clip);
     EXPECT_EQ(player.status(), QStringLiteral(u"已停止"));
+    EXPECT_FALSE(player.openFailed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
