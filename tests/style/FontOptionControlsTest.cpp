@@ -14,6 +14,10 @@ namespace {
 
 class FontOptionControlsTest : public FontOptionFixture {
 protected:
+    // Keys reach a control as a user's would only once the dialog is the active window; the bound
+    // only keeps a broken test from hanging on a busy machine.
+    static constexpr int ActivationDeadlineMs = 60000;
+
     QWidget* control(const char* name) const
     {
         auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
@@ -45,7 +49,7 @@ protected:
 TEST_F(FontOptionControlsTest, TabAndShiftTabFollowTheChainFromEveryControl)
 {
     withDialog([&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, ActivationDeadlineMs));
         for (const bool custom : {false, true}) {
             if (custom)
                 chooseCustom();
@@ -70,7 +74,7 @@ TEST_F(FontOptionControlsTest, TabAndShiftTabFollowTheChainFromEveryControl)
 TEST_F(FontOptionControlsTest, PositionsTypedWithTabBetweenThemAreStoredAsTyped)
 {
     withDialog([&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, ActivationDeadlineMs));
         chooseCustom();
         form.PanelColor->setFocus();
         press(Qt::Key_Tab);
@@ -114,7 +118,7 @@ TEST_F(FontOptionControlsTest, EnterPressesSaveOnlyOnTheSaveButton)
             bool open = false;
             QString focus;
             withDialog([&] {
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&form, ActivationDeadlineMs));
                 if (c.custom)
                     chooseCustom();
                 control(c.control)->setFocus();
@@ -145,7 +149,7 @@ TEST_F(FontOptionControlsTest, EscapeLeavesTheDialogOpenAndTheCloseBoxStoresNoth
     const QString before = docs.formatted().text();
     bool closedByBox = false;
     withDialog([&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, ActivationDeadlineMs));
         chooseCustom();
         for (QWidget* widget : customChain) {
             SCOPED_TRACE(widget->objectName().toStdString());
@@ -167,6 +171,8 @@ TEST_F(FontOptionControlsTest, EscapeLeavesTheDialogOpenAndTheCloseBoxStoresNoth
     EXPECT_FALSE(state.CustomStyleActive);
     EXPECT_FALSE(saved());
     EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
+    commit(2, QStringLiteral("Two"));
+    EXPECT_TRUE(docs.formatted().lines()[6].endsWith(QStringLiteral("Two</b>"))) << "the flag is still off";
 }
 
 QString textOf(const QWidget* widget)

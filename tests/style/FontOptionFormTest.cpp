@@ -106,24 +106,6 @@ TEST_F(FontOptionFormTest, ChoosingANameFromTheList)
     });
 }
 
-TEST_F(FontOptionFormTest, CloseBoxSetsThePairButStoresAndRestylesNothing)
-{
-    commit(1, QStringLiteral("Hi"));
-    const QString before = docs.formatted().text();
-    withDialog([&] {
-        chooseCustom();
-        form.close();
-    });
-    EXPECT_EQ(form.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
-    EXPECT_EQ(form.pair().StyleIsDefault, QStringLiteral("0"));
-    EXPECT_EQ(docs.formatted().text(), before);
-    EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
-    EXPECT_EQ(value("srtFontColor"), QString());
-    EXPECT_FALSE(state.CustomStyleActive);
-    commit(2, QStringLiteral("Two"));
-    EXPECT_TRUE(docs.formatted().lines()[6].endsWith(QStringLiteral("Two</b>"))) << "the flag is still off";
-}
-
 TEST_F(FontOptionFormTest, SavingACustomStyleRestylesAndStores)
 {
     commit(1, QStringLiteral("One"));
