@@ -26,17 +26,17 @@ protected:
     }
 
     // Where a key typed now goes.
-    QString focusName() const { return form.focusWidget() ? form.focusWidget()->objectName() : QStringLiteral("none"); }
+    QString focusName() const
+    {
+        return form.focusWidget() ? form.focusWidget()->objectName() : QStringLiteral("none");
+    }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(form.focusWidget(), key, modifiers);
     }
 
-    void type(const QString& text)
-    {
-        QTest::keyClicks(form.focusWidget(), text);
-    }
+    void type(const QString& text) { QTest::keyClicks(form.focusWidget(), text); }
 
     bool saved() const { return !value("srtFontColor").isEmpty(); }
 
@@ -282,8 +282,8 @@ TEST_F(FontOptionControlsTest, ChosenColourBecomesColourTextAndValue)
         quint32 value;  // red in the lowest byte
     };
     const Case cases[] = {
-        {QColor(255, 0, 0), "#FF0000", 0x0000FFu}, {QColor(0, 0, 0), "#000000", 0u},
-        {QColor(0, 255, 0), "#00FF00", 0x00FF00u}, {QColor(0, 0, 255), "#0000FF", 0xFF0000u},
+        {QColor(255, 0, 0), "#FF0000", 0x0000FFu},   {QColor(0, 0, 0), "#000000", 0u},
+        {QColor(0, 255, 0), "#00FF00", 0x00FF00u},   {QColor(0, 0, 255), "#0000FF", 0xFF0000u},
         {QColor(255, 128, 0), "#FF8000", 0x0080FFu}, {QColor(1, 2, 171), "#0102AB", 0xAB0201u},
     };
     withDialog([&] {

@@ -48,8 +48,8 @@ protected:
 
     void commit(int n, const QString& text)
     {
-        docs.AppendCueBlock(n, QStringLiteral("00:00:0%1,000").arg(n), QStringLiteral("00:00:0%1,500").arg(n), text,
-                            form.pair(), state.CustomStyleActive);
+        docs.AppendCueBlock(n, QStringLiteral("00:00:0%1,000").arg(n), QStringLiteral("00:00:0%1,500").arg(n),
+                            text, form.pair(), state.CustomStyleActive);
     }
 
     void chooseCustom()

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 
 #include "support/ModalWatcher.h"
 
@@ -203,7 +203,8 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
     EXPECT_FALSE(openAfterSave);
     ASSERT_EQ(boxes.texts.size(), 1) << testing::PrintToString(boxes.texts);
     EXPECT_TRUE(boxes.texts[0].contains(state.SubtitlePath)) << boxes.texts[0].toStdString();
-    EXPECT_GE(boxes.texts[0].mid(boxes.texts[0].indexOf(state.SubtitlePath) + state.SubtitlePath.size()).size(), 5)
+    EXPECT_GE(
+        boxes.texts[0].mid(boxes.texts[0].indexOf(state.SubtitlePath) + state.SubtitlePath.size()).size(), 5)
         << "no reason given: " << boxes.texts[0].toStdString();
 
     const QString custom = QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}");
@@ -234,7 +235,8 @@ TEST_F(FontOptionFormTest, FontListOffersEachFamilyOnceByANameRenderersFind)
     ASSERT_EQ(fcList.exitCode(), 0);
     QList<QStringList> families;
     QSet<QString> known;
-    for (const QString& line : QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         families << line.split(u',');
         for (const QString& name : families.last())
             known.insert(name);
@@ -253,7 +255,8 @@ TEST_F(FontOptionFormTest, FontListOffersEachFamilyOnceByANameRenderersFind)
         seen.insert(name);
     }
     for (const QStringList& names : families) {
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) { return seen.contains(n); }))
+        EXPECT_TRUE(
+            std::any_of(names.begin(), names.end(), [&](const QString& n) { return seen.contains(n); }))
             << "missing: " << names.join(u',').toStdString();
     }
     QStringList sorted = offered;
