@@ -1,17 +1,60 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 #include <clocale>
+#include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "app/ErrorBox.h"
+#include "app/FontAliases.h"
+#include "app/Language.h"
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "common/Errors.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
+#include "subtitles/VideoOpener.h"
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Cuewright"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CUEWRIGHT_VERSION));
+}
+
+// The video named on the command line, as an absolute path; empty when none is named.
+// --help, --version and a wrong command line answer on the terminal and end the process
+// here, before anything needs a display.
+QString videoFromCommandLine(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    InstallQtTranslations(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(u"边播放视频边制作 SRT 字幕。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral(u"启动时打开的视频文件"),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return {};
+    const QFileInfo video(files.first());
+    const char* problem = files.size() > 1 ? "只能打开一个视频文件" : !video.isFile() ? "找不到视频文件" : nullptr;
+    if (problem) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], problem, qPrintable(files.join(u' ')));
+        std::exit(2);
+    }
+    return video.absoluteFilePath();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,8 +66,11 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 16 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024);
 #endif
+    UseFontAliases(ProgramDir());
+    const QString video = videoFromCommandLine(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Cuewright"));
+    nameApplication();
+    InstallQtTranslations(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");
@@ -36,11 +82,15 @@ int main(int argc, char** argv)
         ShowErrorBox(nullptr, error.message());
         return 1;
     }
-    auto* video = new MpvVideoWidget(*player);
+    auto* videoWidget = new MpvVideoWidget(*player);
     const auto hotKeys = CreateGlobalHotKeys();
     const StyleStore styleStore = StyleStore::forCurrentUser();
-    TForm1 form(*player, video, hotKeys.get(), styleStore);
+    TForm1 form(*player, videoWidget, hotKeys.get(), styleStore);
     form.show();
+    // A video named on the command line opens as one chosen in the file dialog does, once the
+    // window is up, so that the question about an existing subtitle file shows over it.
+    if (!video.isEmpty())
+        QTimer::singleShot(0, &form, [&form, video] { form.opener().open(video); });
 #if defined(__GLIBC__)
     QTimer trim;
     QObject::connect(&trim, &QTimer::timeout, [] { malloc_trim(0); });
