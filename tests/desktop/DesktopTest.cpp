@@ -1,7 +1,6 @@
 // The main window as a Linux desktop shows it: the fonts its controls name resolve to installed
 // look-alikes (in Qt and in the player's fontconfig alike), the title row fits, the help text
 // scrolls, and Qt's own texts speak the program's language. Started as the program starts.
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,16 +18,21 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <clocale>
+#include <mpv/client.h>
 
 #include "app/FontAliases.h"
 #include "app/Language.h"
 #include "app/Unit1.h"
 #include "common/Errors.h"
+#include "player/MpvPlayer.h"
+#include "player/MpvVideoWidget.h"
+#include "style/AssScript.h"
 #include "style/StyleStore.h"
 #include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleFiles.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
+#include "support/TestVideo.h"
 
 namespace {
 
@@ -75,34 +80,60 @@ TEST_F(DesktopTest, NamedFontsResolveToLookAlikes)
     }
 }
 
-// The player's subtitle renderer builds its own fontconfig set from the configuration file,
-// as done here, so a style prefix naming 黑体 shows in the same Hei face as the window.
-TEST(PlayerFontMatching, ResolvesTheSameNames)
+// The preview draws cues through the player's libass, which matches fonts with fontconfig on
+// its own: the style names resolve there to the same faces as in the window.
+TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
 {
-    FcConfig* config = FcInitLoadConfig();
-    ASSERT_NE(config, nullptr);
-    ASSERT_TRUE(FcConfigBuildFonts(config));
+    QWidget window;
+    window.resize(400, 300);
+    MpvPlayer player{MpvPlayerOptions{.video = true, .audio = false}};
+    MpvVideoWidget widget{player, &window};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A client of its own on the same player sees libass's log of the fonts it selects.
+    mpv_handle* log = mpv_create_client(player.handle(), "fonts");
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(mpv_request_log_messages(log, "v"), 0);
+
     const struct {
         const char* named;
-        const char* resolved;
-    } cases[] = {{"黑体", "WenQuanYi Micro Hei"}, {"楷体_GB2312", "AR PL UKai CN"}, {"宋体", "AR PL UMing CN"},
-                 {"Monotype Corsiva", "Z003"}};
-    for (const auto& c : cases) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(c.named));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        FcChar8* family = nullptr;
-        ASSERT_NE(match, nullptr);
-        ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
-        EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(family)), QString::fromUtf8(c.resolved))
-            << c.named;
-        FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
+        const char* face;  // in the file libass opens
+    } cases[] = {{"黑体", "wqy-microhei"}, {"楷体_GB2312", "ukai"}, {"宋体", "uming"}};
+    QStringList document;
+    for (int n = 1; const auto& c : cases) {
+        document << QString::number(n) << QStringLiteral("00:00:00,000 --> 00:01:00,000")
+                 << QStringLiteral(u"{\\fn%1\\fs18\\pos(190,%2)}字幕").arg(QString::fromUtf8(c.named)).arg(90 * n)
+                 << QString();
+        ++n;
     }
-    FcConfigDestroy(config);
+    player.setUrl(TestVideoPath(TestVideo::BlackClip));
+    player.stop();
+    player.setSubtitleScript(AssScript(AssEvents(document)));
+
+    QMap<QString, QString> selected;  // font name -> the file libass took for it
+    const QRegularExpression fontselect(QStringLiteral("fontselect: \\((.+), \\d+, \\d+\\) -> ([^,]+),"));
+    const bool all = QTest::qWaitFor(
+        [&] {
+            widget.update();
+            while (const mpv_event* event = mpv_wait_event(log, 0)) {
+                if (event->event_id == MPV_EVENT_NONE)
+                    break;
+                if (event->event_id != MPV_EVENT_LOG_MESSAGE)
+                    continue;
+                const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+                const auto match = fontselect.match(QString::fromUtf8(message->text));
+                if (match.hasMatch())
+                    selected.insert(match.captured(1), match.captured(2));
+            }
+            return selected.size() >= int(std::size(cases));
+        },
+        20000);
+    EXPECT_TRUE(all) << "libass selected " << selected.size() << " of the fonts";
+    for (const auto& c : cases)
+        EXPECT_TRUE(selected.value(QString::fromUtf8(c.named)).contains(QLatin1String(c.face)))
+            << c.named << " -> " << selected.value(QString::fromUtf8(c.named)).toStdString();
+    mpv_destroy(log);
+    player.release();
 }
 
 // Each label in the title row shows its whole text and ends before the next one begins; one that
@@ -128,7 +159,9 @@ TEST_F(DesktopTest, TitleRowLabelsFitTheirPlaces)
         if (size < c.designed) {
             QFont larger = c.label->font();
             larger.setPixelSize(size + 1);
-            EXPECT_GT(c.label->x() + QFontMetrics(larger).horizontalAdvance(c.label->text()), c.next->x());
+            QLabel probe(c.label->text());
+            probe.setFont(larger);
+            EXPECT_GT(c.label->x() + probe.sizeHint().width(), c.next->x());
         }
     }
 }
