@@ -27,20 +27,37 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(CUEWRIGHT_VERSION));
 }
 
-// The video named on the command line, as an absolute path; empty when none is named.
-// --help, --version and a wrong command line answer on the terminal and end the process
-// here, before anything needs a display.
-QString videoFromCommandLine(int argc, char** argv)
+void describeCommandLine(QCommandLineParser& parser)
 {
-    QCoreApplication app(argc, argv);
-    nameApplication();
-    InstallQtTranslations(app);
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(u"边播放视频边制作 SRT 字幕。"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral(u"启动时打开的视频文件"),
                                  QStringLiteral("[FILE]"));
+}
+
+// --help and --version answer on the terminal and end the process before anything needs a
+// display. Everything else is read once the application object has taken Qt's own options.
+void answerHelpAndVersion(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    UseProgramLanguage(app);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    (void)parser.parse(app.arguments());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp();
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+}
+
+// The video named on the command line, as an absolute path; empty when none is named.
+// A wrong command line is answered on the terminal and ends the process.
+QString videoFromCommandLine(const QCoreApplication& app, const char* program)
+{
+    QCommandLineParser parser;
+    describeCommandLine(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
@@ -48,7 +65,7 @@ QString videoFromCommandLine(int argc, char** argv)
     const QFileInfo video(files.first());
     const char* problem = files.size() > 1 ? "只能打开一个视频文件" : !video.isFile() ? "找不到视频文件" : nullptr;
     if (problem) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], problem, qPrintable(files.join(u' ')));
+        std::fprintf(stderr, "%s: %s: %s\n", program, problem, qPrintable(files.join(u' ')));
         std::exit(2);
     }
     return video.absoluteFilePath();
@@ -67,10 +84,11 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 64 * 1024);
 #endif
     UseFontAliases(ProgramDir());
-    const QString video = videoFromCommandLine(argc, argv);
+    answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     nameApplication();
-    InstallQtTranslations(app);
+    UseProgramLanguage(app);
+    const QString video = videoFromCommandLine(app, argv[0]);
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");

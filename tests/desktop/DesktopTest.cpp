@@ -243,8 +243,13 @@ TEST(ErrorReasons, ComeInTheProgramsLanguage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.srt")));
-    // Root may write anywhere, so only failures that permissions do not decide.
-    for (const QString& path : {dir.filePath(QStringLiteral("taken.srt")), dir.filePath(QStringLiteral("gone/talk.srt"))}) {
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    // Root may write anywhere, so only failures that permissions do not decide: Qt's own reasons
+    // (a folder in the way, a missing folder) and one the C library words (a file as the folder).
+    for (const char* name : {"taken.srt", "gone/talk.srt", "notes.txt/talk.srt"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
         SCOPED_TRACE(path.toStdString());
         try {
             SaveSubtitleText(path, QStringLiteral("1\r\n"));
@@ -272,7 +277,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    InstallQtTranslations(app);
+    UseProgramLanguage(app);
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }

@@ -31,7 +31,7 @@ def stop(process):
 
 
 def command_line(program, work):
-    """--help and --version answer on the terminal without a display; a wrong argument is refused."""
+    """--help and --version answer on the terminal without a display; a wrong command line is refused."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     version = run(program, "--version", env=env, timeout=30)
     assert version.returncode == 0 and version.stdout == "Cuewright 6.0\n", version
@@ -39,9 +39,11 @@ def command_line(program, work):
     assert usage.returncode == 0, usage
     for text in ("--help", "--version", "FILE"):
         assert text in usage.stdout, usage.stdout
-    for args in ([os.path.join(work, "missing.mp4")], ["a.mp4", "b.mp4"], ["--no-such-option"]):
-        refused = run(program, *args, env=env, timeout=30)
-        assert refused.returncode != 0 and refused.stderr, (args, refused)
+    # Refused before a window opens, naming what was wrong.
+    missing = os.path.join(work, "missing.mp4")
+    for args, named in (([missing], missing), (["a.mp4", "b.mp4"], "b.mp4"), (["--no-such-option"], "no-such-option")):
+        refused = run(program, *args, timeout=30)
+        assert refused.returncode != 0 and named in refused.stderr, (args, refused)
 
 
 def screenshot_gray(x, y, width, height):
