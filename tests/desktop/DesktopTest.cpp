@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -219,6 +220,7 @@ TEST_F(DesktopTest, FileDialogSpeaksTheProgramsLanguage)
 {
     QString title;
     QStringList buttons;
+    QString folderKind;  // the dialog's type column for a folder
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -228,6 +230,8 @@ TEST_F(DesktopTest, FileDialogSpeaksTheProgramsLanguage)
         title = dialog->windowTitle();
         for (const QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
             buttons << b->text();
+        const auto* files = dialog->findChild<QFileSystemModel*>();
+        folderKind = files->type(files->index(QDir::tempPath()));
         dialog->reject();
     });
     watch.start();
@@ -235,6 +239,7 @@ TEST_F(DesktopTest, FileDialogSpeaksTheProgramsLanguage)
     EXPECT_EQ(title, QStringLiteral(u"打开"));
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({QStringLiteral(u"取消"), QStringLiteral(u"打开(&O)")}));
+    EXPECT_EQ(folderKind, QStringLiteral(u"文件夹"));
     EXPECT_TRUE(form.OpenButton->isEnabled());
 }
 
