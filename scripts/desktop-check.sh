@@ -42,6 +42,10 @@ done
 exec 9>/tmp/cuewright-package.lock
 flock 9
 installed=1
+# A run cut short may have left the package behind; apt would keep that one as "already installed".
+if dpkg-query -W -f='${Status}' cuewright 2>/dev/null | grep -q 'ok installed'; then
+  "${sudo[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 cuewright >/dev/null
+fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
   -o DPkg::Lock::Timeout=300 "$deb" >/dev/null
 for file in /usr/bin/cuewright /usr/share/applications/$app_id.desktop \

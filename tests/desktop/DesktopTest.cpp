@@ -28,6 +28,7 @@
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
+#include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
 #include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleFiles.h"
@@ -154,7 +155,6 @@ TEST_F(DesktopTest, TitleRowLabelsFitTheirPlaces)
         EXPECT_EQ(c.label->pos(), c.place);
         EXPECT_GE(c.label->width(), c.label->sizeHint().width());
         EXPECT_LE(c.label->geometry().right(), c.next->x() - 1);
-        EXPECT_FALSE(c.label->geometry().intersects(c.next->geometry()));
         const int size = c.label->font().pixelSize();
         EXPECT_LE(size, c.designed);
         if (size < c.designed) {
@@ -163,6 +163,32 @@ TEST_F(DesktopTest, TitleRowLabelsFitTheirPlaces)
             QLabel probe(c.label->text());
             probe.setFont(larger);
             EXPECT_GT(c.label->x() + probe.sizeHint().width(), c.next->x());
+        }
+    }
+}
+
+// With the look-alike fonts no label runs into a control beside it, in the window or the dialog.
+TEST_F(DesktopTest, NoLabelOverlapsItsNeighbours)
+{
+    form.Label1->setText(QStringLiteral("00:00:00,000"));  // as the position display shows it
+    form.Label1->adjustSize();
+    const auto text = [](const QWidget* w) {
+        const QRect r = w->geometry();
+        return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    for (QWidget* root : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&form.fontOptions())}) {
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            for (const QObject* child : label->parentWidget()->children()) {
+                const auto* sibling = qobject_cast<const QWidget*>(child);
+                if (!sibling || sibling == label || sibling->isWindow())
+                    continue;
+                EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
+                    << label->text().toStdString() << ": " << text(label) << " meets " << text(sibling);
+            }
         }
     }
 }
