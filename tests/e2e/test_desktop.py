@@ -46,6 +46,12 @@ def command_line(program, work):
         assert refused.returncode != 0 and named in refused.stderr, (args, refused)
 
 
+def geometry(window):
+    """The window's place and size on the screen: X, Y, WIDTH, HEIGHT."""
+    out = run("xdotool", "getwindowgeometry", "--shell", window).stdout
+    return dict(line.split("=", 1) for line in out.split())
+
+
 def screenshot_gray(x, y, width, height):
     """A rectangle of the screen as rows of grey levels (0 black .. 255 white)."""
     shot = os.path.join(tempfile.mkdtemp(), "shot.png")
@@ -77,9 +83,8 @@ def window(program, work):
         assert decorations & (2 | 4 | 32) == 2 | 4 | 32 and not decorations & 64, hints
         assert "maximum size" not in hints, hints
 
-        geometry = run("xdotool", "getwindowgeometry", "--shell", win).stdout
-        values = dict(line.split("=", 1) for line in geometry.split())
-        x, y = int(values["X"]), int(values["Y"])
+        place = geometry(win)
+        x, y = int(place["X"]), int(place["Y"])
         rows = screenshot_gray(x, y, 419, 40)  # the title row, up to the position caption at 419
         # Above the tagline's top (16) and the version's (15) only the logo draws: its ink ends
         # before the tagline's place at 106.
@@ -118,15 +123,17 @@ def open_argument(program, work):
             out = run("xdotool", "search", "--onlyvisible", "--name", "^Subwright$").stdout.split()
             return out if len(out) == 2 else None
         windows = e2e.wait_for(question, what="the continue question over the main window")
-        main_window = e2e.find_window("Subwright")
-        box = next(w for w in windows if w != main_window) if main_window in windows else windows[-1]
+        # Both carry the caption; the main window is the one of the designed width.
+        main_window = next(w for w in windows if geometry(w)["WIDTH"] == "728")
+        box = next(w for w in windows if w != main_window)
         e2e.focus(box)
         e2e.key("Escape")  # No: start afresh
         e2e.wait_for(lambda: not os.path.exists(formatted), what="the old subtitle file to be set aside")
         with open(formatted + ".bak", "rb") as f:
             assert f.read() == original
         # The player has the video: testsrc's bars and gradient make many colours in the panel.
-        x, y = e2e.window_origin(main_window)
+        place = geometry(main_window)
+        x, y = int(place["X"]), int(place["Y"])
         e2e.wait_for(lambda: e2e.colours_in(x + 52, y + 127, 300, 260) > 50, what="the video in its panel")
     finally:
         stop(app)
