@@ -31,14 +31,16 @@ public:
 
 void UseProgramLanguage(QCoreApplication& app)
 {
-    // gettext follows LANGUAGE unless the message locale is plain C, so a C locale becomes
-    // C.UTF-8 for messages (always there) and nothing else changes.
+#if defined(LC_MESSAGES)
+    // The C library's texts follow LANGUAGE unless the message locale is plain C, so a C locale
+    // becomes C.UTF-8 for messages (always there) and nothing else changes.
     qputenv("LANGUAGE", "zh_CN");
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
+#endif
 
-    // Dates and file kinds (the file dialog's columns) follow the default locale.
+    // The kinds of files in the file dialog, from the MIME database, follow the default locale.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QCoreApplication::installTranslator(new FileKindTranslator(&app));
