@@ -90,6 +90,8 @@ int main(int argc, char** argv)
     UseProgramLanguage(app);
     const QString video = videoFromCommandLine(app, argv[0]);
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
+    // The desktop matches the window to its entry (and so its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.cuewright.Cuewright"));
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");
 
