@@ -75,6 +75,18 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, const QStrin
     return l;
 }
 
+// The installed look-alikes of the title row's fonts run wider than the faces it was laid out
+// for: a label there takes the largest size at which it ends where the next one begins.
+void shrinkToEndBefore(QLabel* l, int right)
+{
+    QFont font = l->font();
+    while (l->x() + l->sizeHint().width() > right && font.pixelSize() > 1) {
+        font.setPixelSize(font.pixelSize() - 1);
+        l->setFont(font);
+    }
+    l->adjustSize();
+}
+
 QPushButton* button(QWidget* parent, const char* name, QRect rect, const QString& caption, const QString& hint,
                     const QFont& font)
 {
@@ -151,6 +163,9 @@ void TForm1::createControls()
     Label4 = place(new QLabel(QStringLiteral(u"当前位置：  "), Panel1), "Label4", 419, 12, 75, 16);
     Label4->setFont(pixelFont(font().family(), 15));
     Label1 = label(Panel1, "Label1", 502, 11, QString(), pixelFont(font().family(), 16, true));
+    shrinkToEndBefore(Label5, Label7->x());
+    shrinkToEndBefore(Label7, Label8->x());
+    shrinkToEndBefore(Label8, Label4->x());
 
     OpenButton = button(Panel1, "OpenButton", {32, 63, 99, 38}, QStringLiteral(u"打开视频[&O]"), QString(),
                         pixelFont(font().family(), 16));
@@ -185,12 +200,12 @@ void TForm1::createControls()
     Memo1->setPlainText(HelpText.join(u'\n'));
     Memo1->setFont(pixelFont(QStringLiteral(u"楷体_GB2312"), 13));
     Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->setEnabled(false);
+    // Read only, without caret or focus, yet enabled: a disabled box would not scroll to its last lines.
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    // Disabled text would be greyed out; the help text is meant to read black on the button colour.
     QPalette help = Memo1->palette();
-    help.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    help.setColor(QPalette::Disabled, QPalette::Base, help.color(QPalette::Button));
+    help.setColor(QPalette::Text, Qt::black);
     help.setColor(QPalette::Base, help.color(QPalette::Button));
     Memo1->setPalette(help);
 

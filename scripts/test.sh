@@ -13,6 +13,9 @@ else
   "${run[@]}" || status=1
 fi
 
+# What a desktop installs: the installed files validated, the Debian package installed, started, removed.
+"$root/scripts/desktop-check.sh" || status=1
+
 # Hygiene, after the main run and whatever its outcome: the core suites under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the fuzz targets for about a minute. CUEWRIGHT_HYGIENE=0
 # skips both for a quick local run.
