@@ -62,12 +62,17 @@ qsizetype lastWellFormedTimeLine(const QStringList& lines)
 
 }  // namespace
 
+CueTimes TimeLineCodes(const QString& timeLine)
+{
+    return {timeLine.left(CodeLength), timeLine.mid(EndCodeColumn, CodeLength)};
+}
+
 CueTimes LastCueTimes(const QStringList& lines)
 {
     const qsizetype last = lastWellFormedTimeLine(lines);
     if (last < 0)
         return {ZeroTimeCode, ZeroTimeCode};
-    return {lines[last].left(CodeLength), lines[last].mid(EndCodeColumn, CodeLength)};
+    return TimeLineCodes(lines[last]);
 }
 
 int LastCueNumber(const QStringList& lines)

@@ -22,6 +22,9 @@ struct CueTimes {
     QString end;
 };
 
+// The time codes where a time line holds them: columns 1-12 and 18-29.
+CueTimes TimeLineCodes(const QString& timeLine);
+
 // The time codes of the last well-formed time line: the last cue's. Lines without one hold
 // no cue, and give the zero time code for both, as a new file would.
 CueTimes LastCueTimes(const QStringList& lines);
