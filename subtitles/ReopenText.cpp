@@ -23,6 +23,15 @@ QString firstPiece(const QString& text, QChar open)
     return piece.contains(u'\n') ? QString() : piece;
 }
 
+qsizetype lastWellFormedTimeLine(const QStringList& lines)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (IsWellFormedTimeLine(lines[i]))
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool IsTimeLine(const QString& line)
@@ -48,19 +57,6 @@ bool IsWellFormedTimeLine(const QString& line)
         QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3} --> [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3}[ \\t]*$"));
     return form.match(line).hasMatch();
 }
-
-namespace {
-
-qsizetype lastWellFormedTimeLine(const QStringList& lines)
-{
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (IsWellFormedTimeLine(lines[i]))
-            return i;
-    }
-    return -1;
-}
-
-}  // namespace
 
 CueTimes TimeLineCodes(const QString& timeLine)
 {
