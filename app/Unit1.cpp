@@ -138,7 +138,8 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1, this});
     m_opener =
         std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton,
-                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); });
+                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); },
+                                      [this](const QString& message) { reportError(message); });
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 
 #include "capture/CaptureState.h"
@@ -16,9 +17,27 @@
 #include "subtitles/SubtitleDocuments.h"
 
 namespace {
-// Where the two time codes stand in a time line.
-constexpr qsizetype EndCodeColumn = 17;
-constexpr qsizetype CodeLength = 12;
+// Whether a text is nothing but tags ("<…>") and override blocks ("{…}").
+bool isMarkupOnly(const QString& text)
+{
+    static const QRegularExpression markup(QStringLiteral("^(?:<[^>]*>|\\{[^}]*\\})*$"));
+    return markup.match(text).hasMatch();
+}
+
+// A formatted line without a prefix after its plain text changed from oldText to newText:
+// where oldText stands between markup only, it gives way to newText and the markup stays;
+// otherwise the line is the new text.
+QString carryTextEdit(const QString& line, const QString& oldText, const QString& newText)
+{
+    if (oldText.isEmpty())
+        return newText;
+    for (qsizetype at = line.indexOf(oldText); at >= 0; at = line.indexOf(oldText, at + 1)) {
+        const QString after = line.mid(at + oldText.size());
+        if (isMarkupOnly(line.left(at)) && isMarkupOnly(after))
+            return line.left(at) + newText + after;
+    }
+    return newText;
+}
 }  // namespace
 
 CueListEditor::CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
@@ -97,11 +116,12 @@ void CueListEditor::trackCaretLine()
     m_ui.UserRichEdit->setLineReadOnly(line.isEmpty());
     m_state.EditLineText = line;
     if (IsTimeLine(line)) {
-        m_ui.Edit1->setText(line.left(CodeLength));
-        m_state.CueStart = TimeCodeToSeconds(line.left(CodeLength));
+        const CueTimes codes = TimeLineCodes(line);
+        m_ui.Edit1->setText(codes.start);
+        m_state.CueStart = TimeCodeToSeconds(codes.start);
         m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
-        m_ui.Edit2->setText(line.mid(EndCodeColumn, CodeLength));
-        m_state.CueEnd = TimeCodeToSeconds(line.mid(EndCodeColumn, CodeLength));
+        m_ui.Edit2->setText(codes.end);
+        m_state.CueEnd = TimeCodeToSeconds(codes.end);
     }
     // Playing whenever the player stands outside a cue that ends after it starts.
     const long double position = m_player.currentPosition();
@@ -133,7 +153,6 @@ void CueListEditor::syncFormattedLine()
     const int index = m_view.editedLine();
     m_state.EditLineIndex = index;
     const QString cur = m_view.line(index);
-    const QString prev = m_view.line(index - 1);
     SubtitleDocument& formatted = m_docs.formatted();
     if (index >= formatted.lineCount())
         throw Failure(QStringLiteral("The formatted document has no line %1").arg(index));
@@ -144,13 +163,36 @@ void CueListEditor::syncFormattedLine()
             line.replace(m_state.EditLineText, cur);
         formatted.setLine(index, line);
         m_state.EditLineText = cur;
-    } else if (IsTimeLine(prev)) {
-        if (!m_ui.UserRichEdit->isHidden())
-            m_state.EditMode = true;
-        if (!m_state.EditMode)
-            return;
-        formatted.setLine(index, formattedCueLine(cur));
+        return;
     }
+    const int timeLine = cueTimeLine(index);
+    if (timeLine < 0)
+        return;
+    if (!m_ui.UserRichEdit->isHidden())
+        m_state.EditMode = true;
+    if (!m_state.EditMode)
+        return;
+    if (timeLine == index - 1) {
+        formatted.setLine(index, formattedCueLine(cur));
+    } else {
+        // A further line of the cue has no prefix: it takes the new text, keeping the markup around the old.
+        formatted.setLine(index, carryTextEdit(formatted.lines()[index], m_state.EditLineText, cur));
+        m_state.EditLineText = cur;
+    }
+}
+
+int CueListEditor::cueTimeLine(int index) const
+{
+    // A cue runs from its number line to the next empty line; its time line is the first
+    // line there with an arrow, since the arrow of a cue text can only come after it.
+    int start = index;
+    while (start > 0 && !m_view.line(start - 1).isEmpty())
+        --start;
+    for (int i = start; i < index; ++i) {
+        if (IsTimeLine(m_view.line(i)))
+            return i;
+    }
+    return -1;
 }
 
 QString CueListEditor::formattedCueLine(const QString& cueText)

@@ -56,6 +56,8 @@ private:
     void trackCaretLine();
     void syncFormattedLine();
     QString formattedCueLine(const QString& cueText);
+    // The time line of the cue that holds line `index` as a text line; -1 when it is none.
+    int cueTimeLine(int index) const;
 
     MediaPlayer& m_player;
     CaptureState& m_state;
