@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
 
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
@@ -41,12 +44,14 @@ QString carryTextEdit(const QString& line, const QString& oldText, const QString
 }  // namespace
 
 CueListEditor::CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
-                             CueListControls controls, std::function<TFontOptionForm&()> currentStyle)
+                             CueListControls controls, std::function<TFontOptionForm&()> currentStyle,
+                             std::function<void()> statusChanged)
     : m_player(player),
       m_state(state),
       m_docs(docs),
       m_ui(controls),
       m_currentStyle(std::move(currentStyle)),
+      m_statusChanged(std::move(statusChanged)),
       m_view(docs.plain(), controls.UserRichEdit)
 {
 }
@@ -134,12 +139,53 @@ void CueListEditor::trackCaretLine()
 void CueListEditor::plainListChanged()
 {
     if (m_view.carryingEdit()) {
+        const int index = m_view.editedLine();
+        const bool wasTimeLine = IsTimeLine(m_state.EditLineText);
         SyncFormattedLine();
+        checkTimeLine(index, wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
         return;
     }
-    // A commit appended a cue: the list shows it, with the caret at the end.
+    // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
     m_view.showDocument();
     m_view.moveCaretToEnd();
+    for (const int index : std::set<int>(m_brokenTimeLines))
+        checkTimeLine(index, index < m_docs.plain().lineCount());
+}
+
+void CueListEditor::checkTimeLine(int index, bool timeLinePlace)
+{
+    const bool broken = timeLinePlace && !IsWellFormedTimeLine(m_view.line(index));
+    if (broken == m_brokenTimeLines.contains(index))
+        return;
+    if (broken)
+        m_brokenTimeLines.insert(index);
+    else
+        m_brokenTimeLines.erase(index);
+    showBrokenTimeLines();
+}
+
+void CueListEditor::showBrokenTimeLines()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int index : m_brokenTimeLines) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(m_ui.UserRichEdit->document()->findBlockByNumber(index));
+        mark.format.setBackground(QColor(255, 200, 200));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    m_ui.UserRichEdit->setExtraSelections(marks);
+    if (m_brokenTimeLines.empty()) {
+        m_state.CueListNotice.clear();
+    } else {
+        const int first = *m_brokenTimeLines.begin();
+        const QString number = m_view.line(first - 1);
+        const QString where = !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); })
+                                  ? QStringLiteral(u"第 %1 句").arg(number)
+                                  : QStringLiteral(u"第 %1 行").arg(first + 1);
+        m_state.CueListNotice = QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
+    }
+    m_statusChanged();
 }
 
 void CueListEditor::SyncFormattedLine()

@@ -1,6 +1,5 @@
 #include "subtitles/ReopenText.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "capture/TimeCode.h"
@@ -53,9 +52,9 @@ QString StripStyleMarkup(const QString& formattedText, const QString& plainText)
 
 bool IsWellFormedTimeLine(const QString& line)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3} --> [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3}[ \\t]*$"));
-    return form.match(line).hasMatch();
+    const QStringView rest = QStringView(line).mid(29);
+    return line.size() >= 29 && IsTimeCode(line.left(12)) && QStringView(line).mid(12, 5) == u" --> " &&
+           IsTimeCode(line.mid(17, 12)) && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 CueTimes TimeLineCodes(const QString& timeLine)
