@@ -1,12 +1,12 @@
 """The benchmarks' video: 640 x 360 at 25 fps with a sine tone, a keyframe every 2 s, moving
-content (testsrc2), the frame number written large, and the frame number as a strip of ten
+content (testsrc2), the frame number written large, and the frame number as a strip of eleven
 boxes across the middle of the picture: bit k of the number is box 2k white and box 2k + 1
 black, or the other way round, so a camera reading the screen can check every box pair."""
 
 import subprocess
 
 WIDTH, HEIGHT, RATE, GOP = 640, 360, 25, 50
-BITS, BOX, STRIP_TOP, STRIP_HEIGHT = 10, 32, 160, 40
+BITS, BOX, STRIP_TOP, STRIP_HEIGHT = 11, 29, 160, 40
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
