@@ -78,7 +78,7 @@ def verdict(value, limit, ratio=False, unit=""):
     if value is None or limit is None:
         return "not measured"
     if value <= limit:
-        return "met"
+        return f"met ({value:.2f} ×)" if ratio else "met"
     if ratio:
         return f"**missed** by {value / limit - 1:.0%} ({value:.2f} × where ≤ {limit:.2f} ×)"
     return f"**missed** by {value - limit:.3g} {unit} ({value / limit:.2g} × the target)"
@@ -94,6 +94,9 @@ class Page:
 
     def row(self, what, figure, target="", met=""):
         self.lines.append(f"| {what} | {figure} | {target} | {met} |")
+
+    def note(self, text):
+        self.lines += ["", text]
 
 
 def ratio(a, b):
@@ -165,21 +168,21 @@ def main(folder, out):
             page.row(f"{names[program]}: idle memory" + (f" ({dismissed} assertion boxes dismissed in "
                                                           f"{(memory or {}).get('runs')} runs)" if dismissed else ""),
                      spread(memory, "MB"), "peer", "")
-        page.row(f"{names[program]}: CPU at idle", spread(f.get(f"{program}_idle_cpu_pct"), "%"), "", "")
+            page.row(f"{names[program]}: CPU at idle", spread(f.get(f"{program}_idle_cpu_pct"), "%"), "", "")
     cold = [f"{names[p]} {num(f[p + '_first_start'].get('startup_s'))} s, "
             f"{num(f[p + '_first_start'].get('idle_rss_mb'))} MB" for p in ("cuewright",) + peers
             if isinstance(f.get(f"{p}_first_start"), dict)]
     if cold:
-        page.lines += ["", "The warm-up start of each program, as the first program of a fresh X session (no "
-                       "`GDK_VISUALS` on the root window, so a GTK program probes GL and maps Mesa's software "
-                       "renderer and LLVM), not counted above: " + "; ".join(cold) + "."]
+        page.note("The warm-up start of each program, as the first program of a fresh X session (no "
+                  "`GDK_VISUALS` on the root window, so a GTK program probes GL and maps Mesa's software "
+                  "renderer and LLVM), not counted above: " + "; ".join(cold) + ".")
         cold_memory = {p: f[p + "_first_start"].get("idle_rss_mb") for p in peers
                        if isinstance(f.get(f"{p}_first_start"), dict) and f[p + "_first_start"].get("idle_rss_mb")}
         if cold_memory and med(f.get("cuewright_idle_rss_mb")):
             leanest_cold = min(cold_memory, key=cold_memory.get)
-            page.lines += ["", f"Against the leanest peer's first start ({names[leanest_cold]}, "
-                           f"{num(cold_memory[leanest_cold])} MB) Cuewright's idle memory is "
-                           f"{med(f['cuewright_idle_rss_mb']) / cold_memory[leanest_cold]:.2f} ×."]
+            page.note(f"Against the leanest peer's first start ({names[leanest_cold]}, "
+                      f"{num(cold_memory[leanest_cold])} MB) Cuewright's idle memory is "
+                      f"{med(f['cuewright_idle_rss_mb']) / cold_memory[leanest_cold]:.2f} ×.")
 
     # --- The preview loop on the screen -----------------------------------------------------------
     loops = f.get("loop_screen_loops")
@@ -219,6 +222,14 @@ def main(folder, out):
              "4 ms", f"{f.get('loop_screen_unreadable_grabs', '—')} of {f.get('loop_screen_grabs', '—')} "
              "grabs unreadable")
 
+    noticed, jump = med(f.get("loop_screen_noticed_ms")), med(f.get("loop_screen_jump_to_screen_ms"))
+    if noticed is not None and jump is not None:
+        page.note(f"What the split says: the timer notices the end {num(noticed)} ms (median) after the "
+                  f"screen's clock passes it, and the jump's own path, from the seek to its first frame on the "
+                  f"screen, takes {num(jump)} ms, about a frame. Noticing sooner cannot bring the overshoot under "
+                  "half a frame, nor keep the frame after the end mark off the screen: the seek has to be sent "
+                  "about that long before the frame that starts after the end mark would be shown.")
+
     # --- The style preview ------------------------------------------------------------------------
     page.section(
         "Style preview: from a change to the cue drawn",
@@ -241,9 +252,10 @@ def main(folder, out):
         page.row(f"Keystroke to the typed cue drawn, {cues:,} cues in the document",
                  f"{ms(value)} (worst {ms(gb(g, f'BM_KeystrokeToVisible/{cues}', 'max'))})", "≤ 40 ms",
                  verdict(value, 40, unit="ms"))
-    for key, label in (("preview_rss_growth_mb", "Resident memory growth from 200 to 2,000 committed cues"),):
-        if key in f:
-            page.row(label, f"{num(f[key])} MB", "≤ 2 MB", verdict(f[key], 2, unit="MB"))
+    growth = f.get("preview_rss_growth_mb")
+    page.row("Resident memory growth from 200 to 2,000 committed cues",
+             "not measured in this run" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
+             "" if growth is None else verdict(growth, 2, unit="MB"))
     for cues in (100, 1000, 10000):
         value = gb(g, f"BM_DocumentToScript/{cues}")
         if value is not None:
@@ -308,6 +320,10 @@ def main(folder, out):
     ]
     header += [f"- {stage.strip()}: {one}, {five}, {fifteen}" for one, five, fifteen, stage in load_lines] or [
         "- not recorded"]
+    failed = [f"- **{key.split(': ', 1)[1]} failed** ({value}): its rows show \"not measured\"."
+              for key, value in sorted(f.items()) if key.startswith("failed_stage: ")]
+    if failed:
+        header += ["", "Stages that failed in this run:", ""] + failed
     with open(out, "w") as f_out:
         f_out.write("\n".join(header + page.lines) + "\n")
 
