@@ -252,14 +252,26 @@ def main(folder, out):
         page.row(f"Keystroke to the typed cue drawn, {cues:,} cues in the document",
                  f"{ms(value)} (worst {ms(gb(g, f'BM_KeystrokeToVisible/{cues}', 'max'))})", "≤ 40 ms",
                  verdict(value, 40, unit="ms"))
-    growth = f.get("preview_rss_growth_mb")
-    page.row("Resident memory growth from 200 to 2,000 committed cues",
-             "not measured in this run" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
-             "" if growth is None else verdict(growth, 2, unit="MB"))
     for cues in (100, 1000, 10000):
         value = gb(g, f"BM_DocumentToScript/{cues}")
         if value is not None:
             page.row(f"Formatted document of {cues:,} cues to a preview script", ms(value), "", "")
+
+    # --- Memory over a long session ---------------------------------------------------------------
+    page.section(
+        "Memory over a long capture session",
+        "`bench/memory_bench.py`: the built app under an Xvfb of its own, a long 320 × 240 clip opened, then "
+        "2,000 cues made through the window with keys as a practised hand makes them (`xdotool`: F9, 40 ms, "
+        "F10, the text, 40 ms, Enter); VmRSS read 2 s after cue 200 and after the last cue, each once the cue "
+        "is in the plain file.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/memory_bench.py build/cuewright")
+    growth = f.get("session_rss_growth_mb")
+    page.row("Resident memory at cue 200", "not measured" if growth is None else
+             f"{num(f.get('session_rss_cue200_mb'))} MB", "", "")
+    page.row(f"Resident memory at cue {f.get('session_rss_cues', 2000):,}", "not measured" if growth is None else
+             f"{num(f.get('session_rss_last_mb'))} MB", "", "")
+    page.row("Growth between them", "not measured" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
+             verdict(growth, 2, unit="MB"))
 
     # --- Documents and editing --------------------------------------------------------------------
     page.section(
