@@ -3,8 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
-# Peers measured beside Cuewright, and mpv for the playing-CPU comparison.
-peers=(mpv aegisub subtitlecomposer gaupol)
+# Peers measured beside Cuewright, mpv for the playing-CPU comparison, and the font the
+# benchmarks' clip writes its frame numbers with.
+peers=(mpv aegisub subtitlecomposer gaupol fonts-dejavu-core)
 missing=()
 for pkg in "${peers[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
