@@ -74,7 +74,9 @@ int main(int argc, char** argv)
 
     // An end mark lands anywhere within a frame, as a key press does; a loop is 0.3 s or a
     // frame longer.
-    const auto endAfter = [](double start) { return start + 0.3 + QRandomGenerator::global()->bounded(0.04); };
+    const auto endAfter = [](double start) {
+        return start + 0.3 + QRandomGenerator::global()->bounded(0.04);
+    };
     QJsonArray events;
     for (const double start : starts) {
         player.pause();
