@@ -81,7 +81,7 @@ def verdict(value, limit, ratio=False, unit=""):
         return f"met ({value:.2f} ×)" if ratio else "met"
     if ratio:
         return f"**missed** by {value / limit - 1:.0%} ({value:.2f} × where ≤ {limit:.2f} ×)"
-    return f"**missed** by {value - limit:.3g} {unit} ({value / limit:.2g} × the target)"
+    return f"**missed** by {value - limit:.3g} {unit} ({value / limit:.2f} × the target)"
 
 
 class Page:
