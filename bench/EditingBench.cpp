@@ -54,8 +54,9 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One keystroke in a cue text of a continued file, from the key to both files saved.
-// Typing and deleting alternate, so every key changes the line.
+// One keystroke in a cue text of a continued file, from the key to both files saved and the
+// work the key queued done (the preview following the document). Typing and deleting
+// alternate, so every key changes the line.
 void BM_KeystrokeInCueText(benchmark::State& bench)
 {
     const int cues = static_cast<int>(bench.range(0));
@@ -72,6 +73,7 @@ void BM_KeystrokeInCueText(benchmark::State& bench)
     for (auto _ : bench) {
         const Clock::time_point start = Clock::now();
         QTest::keyClick(list, typing ? Qt::Key_X : Qt::Key_Backspace);
+        QApplication::processEvents();
         bench.SetIterationTime(secondsSince(start));
         typing = !typing;
     }

@@ -1,75 +1,121 @@
-// How far past a cue's end the preview loop lets the real player run before it jumps
-// back, over 50 loops: the remembered next start minus the end mark.
+// The preview loop in the real window, for bench/loop_bench.py to film: the main window with
+// the real player and video widget on the X display, a video opened as the user opens it, and
+// loops run by the window's own timer. The driver only sets the marks a user's keys would set.
+//
+// Protocol: prints {"video": [x, y, width, height]} (the video widget on the screen) once the
+// first frame is up, waits for a line on stdin (the camera is running), runs the loops, and
+// prints {"events": [...]}: each seek it made and each loop the window made, in order.
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <vector>
+#include <iostream>
+#include <string>
 
-#include "capture/CaptureCycle.h"
+#include "app/Unit1.h"
 #include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
-#include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "player/MpvVideoWidget.h"
+#include "style/StyleStore.h"
+#include "subtitles/VideoOpener.h"
+
+namespace {
+
+// The wall clock, as ffmpeg's x11grab stamps the pictures it grabs with it.
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void print(const QJsonObject& object)
+{
+    std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_loop VIDEO\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_loop VIDEO LOOPS_PER_START [START_SECONDS...]\n");
         return 2;
     }
-    MpvPlayer player(MpvPlayer::Headless);
-    CaptureState state;
-    SubtitleDocuments docs(state, [](const QString&) {});
-    StylePair pair;
-    pair.setDefault();
-    QLineEdit edit1, edit2, input;
-    QLabel label1, label2;
-    QPushButton start, end;
-    CaptureCycle cycle(player, state, docs, CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       [&]() -> const StylePair& { return pair; }, [](const QString&) {});
+    const QString video = QString::fromLocal8Bit(argv[1]);
+    const int loopsPerStart = std::atoi(argv[2]);
+    QList<double> starts;
+    for (int i = 3; i < argc; ++i)
+        starts << std::atof(argv[i]);
 
-    player.setUrl(QString::fromLocal8Bit(argv[1]));
-    player.stop();
-    if (!QTest::qWaitFor([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 10000))
+    QTemporaryDir config;
+    MpvPlayer player;
+    auto* widget = new MpvVideoWidget(player);
+    const StyleStore store(config.filePath(QStringLiteral("Cuewright.conf")));
+    TForm1 form(player, widget, nullptr, store);
+    form.show();
+    CaptureState& state = form.state();
+    form.opener().open(video);
+    if (!QTest::qWaitFor([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))
         return 1;
-    player.setCurrentPosition(4.0);
-    player.play();
-    if (!QTest::qWaitFor([&] { return player.currentPosition() > 4.05; }, 10000))
-        return 1;
+    QTest::qWait(500);  // the first frame painted
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    print({{"video", QJsonArray{origin.x(), origin.y(), widget->width(), widget->height()}}});
+    std::string line;
+    std::getline(std::cin, line);
 
-    // An end mark lands anywhere within a frame, as a key press does.
-    state.CueStart = 4.0;
-    state.CueEnd = 4.3 + QRandomGenerator::global()->bounded(0.04);
-    std::vector<double> overshoot;
-    long double lastNext = -1;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        cycle.Timer1Timer();
-        if (state.NextCueStart != lastNext) {
-            lastNext = state.NextCueStart;
-            overshoot.push_back(static_cast<double>(state.NextCueStart - state.CueEnd) * 1000);
-            state.CueEnd = 4.3 + QRandomGenerator::global()->bounded(0.04);
-        }
-    });
-    timer.start(1);
-    const bool done = QTest::qWaitFor([&] { return overshoot.size() >= 50; }, 120000);
-    timer.stop();
+    // An end mark lands anywhere within a frame, as a key press does; a loop is 0.3 s or a
+    // frame longer.
+    const auto endAfter = [](double start) {
+        return start + 0.3 + QRandomGenerator::global()->bounded(0.04);
+    };
+    QJsonArray events;
+    for (const double start : starts) {
+        player.pause();
+        player.setCurrentPosition(start);
+        events.append(QJsonObject{{"kind", "seek"}, {"start", start}, {"t", wallSeconds()}});
+        if (!QTest::qWaitFor([&] { return player.currentPosition() == start; }, 20000))
+            return 1;
+        QTest::qWait(200);
+        state.NextCueStart = 0;
+        state.CueStart = start;
+        state.CueEnd = endAfter(start);
+        player.play();
+        int loops = 0;
+        QTimer watch;
+        watch.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (state.NextCueStart == 0)
+                return;
+            events.append(QJsonObject{{"kind", "loop"},
+                                      {"start", start},
+                                      {"end", static_cast<double>(state.CueEnd)},
+                                      {"next", static_cast<double>(state.NextCueStart)},
+                                      {"t", wallSeconds()}});
+            state.NextCueStart = 0;
+            state.CueEnd = endAfter(start);
+            ++loops;
+        });
+        watch.start(1);
+        const bool done = QTest::qWaitFor([&] { return loops >= loopsPerStart; }, 60000);
+        watch.stop();
+        state.CueStart = state.CueEnd = 0;
+        if (!done)
+            return 1;
+        // The last jump back on the screen before the next seek.
+        if (!QTest::qWaitFor([&] { return player.currentPosition() > start + 0.15; }, 20000))
+            return 1;
+    }
+    player.pause();
+    print({{"events", events}});
     player.release();
-    if (!done)
-        return 1;
-    std::sort(overshoot.begin(), overshoot.end());
-    std::printf("{\"loops\": %zu, \"loop_overshoot_median_ms\": %.2f, \"loop_overshoot_max_ms\": %.2f}\n",
-                overshoot.size(), overshoot[overshoot.size() / 2], overshoot.back());
     return 0;
 }

@@ -1,105 +1,287 @@
-"""Start-up, memory and CPU of the built app under X, beside peers on the same machine.
+"""Start-up, memory and CPU of the built app under X, beside peers on the same display.
 
-Prints one JSON object: figures in seconds, megabytes and percent of one core."""
+Run under an Xvfb of its own. Every program is measured the same way, in interleaved rounds,
+each run with a fresh home and settings folder:
+- start-up: from spawning the program to the first main window of that process mapped on the
+  screen (MapNotify of a top-level window of type normal, watched with `xev -root`);
+- idle memory (VmRSS) and CPU 3 s after that, with any start-up dialog dismissed first;
+- CPU while playing a 640 x 360 25 fps clip: Cuewright (F9) against `mpv --no-config --vo=x11`
+  drawing the same picture size, and Cuewright paused.
+Prints one JSON object: seconds, megabytes and percent of one core, with every run's figure and
+every failed run's reason."""
 
 import json
 import os
+import queue
+import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+import bench_clip  # noqa: E402
 import cuewright_e2e as e2e  # noqa: E402
 
-TICK = os.sysconf("SC_CLK_TCK")
+ROUNDS = 5
+SETTLE_S = 3.0
+SAMPLE_S = 5.0
+# Cuewright's video picture: the video widget of its fixed control layout (app/Unit1.cpp).
+VIDEO_PANEL = (353, 308)
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
+    """Time on a CPU of all the process's threads, in nanoseconds' resolution."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
 
 
-def cpu_percent(pid, seconds=5.0):
-    before, start = cpu_seconds(pid), time.monotonic()
+def cpu_percent(process, seconds=SAMPLE_S):
+    before, start = cpu_seconds(process.pid), time.monotonic()
     time.sleep(seconds)
-    return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
+    if process.poll() is not None:
+        raise RuntimeError(f"exited with code {process.returncode} while measured")
+    return 100 * (cpu_seconds(process.pid) - before) / (time.monotonic() - start)
 
 
-def start_time(command, window_name, env=None, runs=5, only_visible=True):
-    """Median seconds from spawning the program to its window on screen, and its idle memory."""
-    times, memory = [], []
-    for _ in range(runs):
-        began = time.monotonic()
-        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            e2e.find_window(window_name, timeout=60, only_visible=only_visible)
-            times.append(time.monotonic() - began)
-            time.sleep(2.0)
-            memory.append(rss_mb(process.pid))
-        finally:
-            process.terminate()
+def window_properties(window):
+    out = e2e.run("xprop", "-id", window, "_NET_WM_PID", "WM_CLASS", "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR",
+                  check=False).stdout
+    pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", out)
+    classes = re.search(r"WM_CLASS\(STRING\) = (.*)", out)
+    kind = re.search(r"_NET_WM_WINDOW_TYPE\(ATOM\) = (\w+)", out)
+    return {"pid": int(pid.group(1)) if pid else None,
+            "classes": [c.strip().strip('"').lower() for c in classes.group(1).split(",")] if classes else [],
+            "type": kind.group(1) if kind else None,
+            "transient": "WM_TRANSIENT_FOR(WINDOW)" in out}
+
+
+class MapWatch:
+    """Top-level windows as the X server maps them, with the moment each was reported."""
+
+    def __init__(self):
+        self.events = queue.Queue()
+        self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        time.sleep(0.5)  # subscribed
+
+    def _read(self):
+        mapping = False
+        for line in self.xev.stdout:
+            if line.startswith("MapNotify"):
+                mapping, seen = True, time.monotonic()
+            elif mapping:
+                mapping = False
+                m = re.search(r"window (0x[0-9a-f]+), override (\w+)", line)
+                if m and m.group(2) == "NO":
+                    self.events.put((seen, m.group(1)))
+
+    def drain(self):
+        while not self.events.empty():
+            self.events.get_nowait()
+
+    def main_window(self, process, classes, timeout=60):
+        """When the process's first main window was mapped, and its id."""
+        deadline = time.monotonic() + timeout
+        while True:
             try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-    return statistics.median(times), statistics.median(memory)
+                seen, window = self.events.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise RuntimeError("no main window mapped in 60 s")
+            info = window_properties(window)
+            if (info["pid"] == process.pid and set(info["classes"]) & classes and not info["transient"]
+                    and info["type"] in (None, "_NET_WM_WINDOW_TYPE_NORMAL")):
+                return seen, window
+
+    def close(self):
+        self.xev.kill()
+        self.xev.wait()
+
+
+def visible_dialogs(process):
+    out = e2e.run("xdotool", "search", "--onlyvisible", "--pid", str(process.pid), check=False).stdout.split()
+    return [w for w in out if window_properties(w)["type"] == "_NET_WM_WINDOW_TYPE_DIALOG"]
+
+
+def dismiss_wx_assertion(dialog):
+    """wxWidgets' "An assertion failed!" box: its Continue button sits in the bottom right corner."""
+    geometry = dict(line.split("=", 1) for line in
+                    e2e.run("xdotool", "getwindowgeometry", "--shell", dialog).stdout.split())
+    e2e.run("xdotool", "mousemove", "--window", dialog, str(int(geometry["WIDTH"]) - 45),
+            str(int(geometry["HEIGHT"]) - 20), "click", "1")
+
+
+# How each program is started and recognised. Aegisub's builds of wxWidgets assert on its
+# sizer flags at start-up: the environment variable its message names silences the first; the
+# second (a layout assertion) can only be dismissed.
+PROGRAMS = {
+    "cuewright": {"classes": {"cuewright"}, "env": {}, "dismiss": None},
+    "aegisub": {"command": ["aegisub-3.2"], "classes": {"aegisub"}, "env": {"WXSUPPRESS_SIZER_FLAGS_CHECK": "1"},
+                "dismiss": dismiss_wx_assertion},
+    "subtitlecomposer": {"command": ["subtitlecomposer"], "classes": {"subtitlecomposer"}, "env": {},
+                         "dismiss": None},
+    "gaupol": {"command": ["gaupol"], "classes": {"python3"}, "env": {}, "dismiss": None},
+}
+
+
+def fresh_env(work, extra):
+    home = tempfile.mkdtemp(dir=work)
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"), **extra)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def start_run(watch, program, work):
+    """One start: seconds to the main window mapped, then idle memory and CPU with no dialog up."""
+    spec = PROGRAMS[program]
+    watch.drain()
+    began = time.monotonic()
+    process = subprocess.Popen(spec["command"], env=fresh_env(work, spec["env"]), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        mapped, _ = watch.main_window(process, spec["classes"])
+        run = {"startup_s": mapped - began, "dialogs_dismissed": 0}
+        time.sleep(SETTLE_S)
+        for _ in range(5):
+            dialogs = visible_dialogs(process)
+            if not dialogs or not spec["dismiss"]:
+                break
+            for dialog in dialogs:
+                spec["dismiss"](dialog)
+                run["dialogs_dismissed"] += 1
+            time.sleep(1.0)
+        if visible_dialogs(process):
+            run["idle_error"] = "a start-up dialog stayed up"
+        else:
+            run["idle_rss_mb"] = rss_mb(process.pid)
+            run["idle_cpu_pct"] = cpu_percent(process)
+        return run
+    except RuntimeError as error:
+        return {"error": str(error)}
+    finally:
+        stop(process)
+
+
+def cuewright_playing(app_binary, video, work):
+    """Cuewright with the clip opened and paused, then playing (F9)."""
+    app = e2e.App(app_binary, tempfile.mkdtemp(dir=work))
+    try:
+        app.open_video(video)
+        time.sleep(1.0)
+        run = {"open_rss_mb": rss_mb(app.process.pid), "paused_cpu_pct": cpu_percent(app.process)}
+        e2e.key("F9")
+        time.sleep(0.5)
+        shown = screen_changes(app.window)
+        run["playing_cpu_pct"] = cpu_percent(app.process)
+        if not shown:
+            raise RuntimeError("the picture did not change after F9")
+        return run
+    except (RuntimeError, AssertionError) as error:
+        return {"error": str(error)}
+    finally:
+        app.close()
+
+
+def mpv_playing(watch, video, size, work):
+    """mpv alone, drawing the clip at the size Cuewright's video panel has, on the same display."""
+    watch.drain()
+    process = subprocess.Popen(["mpv", "--no-config", "--vo=x11", f"--geometry={size[0]}x{size[1]}", video],
+                               env=fresh_env(work, {}), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        _, window = watch.main_window(process, {"mpv"})
+        time.sleep(1.0)
+        if not screen_changes(window):
+            raise RuntimeError("the picture did not change")
+        return {"playing_cpu_pct": cpu_percent(process)}
+    except RuntimeError as error:
+        return {"error": str(error)}
+    finally:
+        stop(process)
+
+
+def screen_changes(window):
+    """Whether two grabs of the window 0.2 s apart differ: the video is moving."""
+    def grab():
+        return subprocess.run(["import", "-window", window, "rgb:-"], capture_output=True, check=True).stdout
+    first = grab()
+    time.sleep(0.2)
+    return grab() != first
+
+
+def summarise(runs, key):
+    values = [run[key] for run in runs if key in run]
+    failed = [run.get("error") or run.get("idle_error") or "not measured" for run in runs if key not in run]
+    return {"median": statistics.median(values) if values else None, "min": min(values, default=None),
+            "max": max(values, default=None), "runs": len(runs), "values": values,
+            "failed": failed}
 
 
 def main(app_binary):
     work = tempfile.mkdtemp(prefix="cuewright-bench-")
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
+    PROGRAMS["cuewright"]["command"] = [app_binary]
+    available = [name for name, spec in PROGRAMS.items() if shutil.which(spec["command"][0])]
     video = os.path.join(work, "talk.mp4")
-    e2e.make_clip(video, seconds=60)
-    results = {}
-    results["startup_s"], results["idle_rss_mb"] = start_time([app_binary], "Subwright", env)
-
-    app = e2e.App(app_binary, work)
+    bench_clip.make_counter_clip(video, seconds=60)
+    results = {"rounds": ROUNDS}
+    watch = MapWatch()
     try:
-        app.open_video(video)
-        time.sleep(1.0)
-        results["open_rss_mb"] = rss_mb(app.process.pid)
-        results["idle_cpu_pct"] = cpu_percent(app.process.pid)
-        e2e.key("F9")
-        time.sleep(0.5)
-        results["playing_cpu_pct"] = cpu_percent(app.process.pid)
+        # A first round that is not counted fills the file cache for every program alike. Each
+        # starts as the first program of a fresh desktop session: a GTK program that finds no GL
+        # visual choice on the root window (GDK_VISUALS) probes GL, and leaves its choice there,
+        # as in any running session, for the counted rounds.
+        warm_up = {}
+        for name in available:
+            e2e.run("xprop", "-root", "-remove", "GDK_VISUALS")
+            warm_up[name] = start_run(watch, name, work)
+        starts = {name: [] for name in available}
+        for round_ in range(ROUNDS):
+            # Each round in another order, so no program always follows the same one.
+            order = available[round_ % len(available):] + available[:round_ % len(available)]
+            for name in order:
+                starts[name].append(start_run(watch, name, work))
+        for name, runs in starts.items():
+            for key in ("startup_s", "idle_rss_mb", "idle_cpu_pct"):
+                results[f"{name}_{key}"] = summarise(runs, key)
+            results[f"{name}_dialogs_dismissed"] = sum(run.get("dialogs_dismissed", 0) for run in runs)
+            results[f"{name}_first_start"] = warm_up[name]
+
+        playing = {"cuewright": [], "mpv": []}
+        for round_ in range(ROUNDS):
+            for name in (("cuewright", "mpv") if round_ % 2 == 0 else ("mpv", "cuewright")):
+                if name == "cuewright":
+                    playing[name].append(cuewright_playing(app_binary, video, work))
+                elif shutil.which("mpv"):
+                    playing[name].append(mpv_playing(watch, video, VIDEO_PANEL, work))
+        for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct"):
+            results[f"cuewright_{key}"] = summarise(playing["cuewright"], key)
+        results["mpv_x11_playing_cpu_pct"] = summarise(playing["mpv"], "playing_cpu_pct")
     finally:
-        app.close()
-
-    if shutil.which("mpv"):
-        for name, vo in (("mpv_headless_cpu_pct", "null"), ("mpv_window_cpu_pct", "gpu")):
-            process = subprocess.Popen(["mpv", "--no-config", f"--vo={vo}", "--ao=null", "--geometry=353x308",
-                                        video], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                time.sleep(1.5)
-                results[name] = cpu_percent(process.pid)
-            finally:
-                process.terminate()
-                process.wait(10)
-
-    # Their main windows' titles, as each names itself on Debian 12.
-    peers = {"aegisub": (["aegisub-3.2"], "[Aa]egisub.*"),
-             "subtitlecomposer": (["subtitlecomposer"], "Subtitle Composer"),
-             "gaupol": (["gaupol"], ".*Gaupol.*")}
-    for peer, (command, window) in peers.items():
-        if shutil.which(command[0]):
-            try:
-                results[f"{peer}_startup_s"], results[f"{peer}_idle_rss_mb"] = start_time(
-                    command, window, env, runs=3, only_visible=False)
-            except AssertionError as error:
-                results[f"{peer}_error"] = str(error)
+        watch.close()
+        shutil.rmtree(work, ignore_errors=True)
     print(json.dumps(results))
 
 

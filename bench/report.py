@@ -1,15 +1,18 @@
-"""Writes BENCHMARKS.md from the result files that scripts/bench.sh leaves in one folder."""
+"""Writes BENCHMARKS.md from the result files that scripts/bench.sh leaves in one folder.
+
+Google Benchmark files are found by program name, one-line JSON drivers are merged; a figure a
+run did not produce shows as "not measured", so rows of a benchmark still to come stay in place."""
 
 import datetime
 import glob
 import json
 import os
 import platform
+import re
 import sys
 
 
 def load(folder):
-    """Google Benchmark JSON files (by program name) and one-line JSON drivers, merged."""
     gbench, figures = {}, {}
     for path in glob.glob(os.path.join(folder, "*.json")):
         with open(path) as f:
@@ -22,9 +25,15 @@ def load(folder):
     return gbench, figures
 
 
-def median(gbench, name, unit="ms"):
-    row = gbench.get(f"{name}_median") or gbench.get(name)
-    if not row:
+def gb(gbench, prefix, statistic="median", unit="ms"):
+    """A Google Benchmark figure: the aggregate `statistic` of the benchmark named `prefix`, or
+    whose name goes on from it with its options, or the single run's figure when it has no
+    aggregates and the median is asked for."""
+    rows = [row for name, row in gbench.items() if re.fullmatch(re.escape(prefix) + r"([/_].*)?", name)]
+    row = next((r for r in rows if r.get("aggregate_name") == statistic), None)
+    if row is None and statistic == "median":
+        row = next((r for r in rows if "aggregate_name" not in r), None)
+    if row is None:
         return None
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[row.get("time_unit", "ns")]
     value = row["real_time"] * scale
@@ -41,93 +50,294 @@ def machine():
     return f"{os.cpu_count()} cores, {cpu}, {platform.system()} {platform.release()}"
 
 
-def fmt(value, unit):
-    return "not measured" if value is None else f"{value:.3g} {unit}"
+def num(value):
+    return "—" if value is None else f"{value:.3g}"
+
+
+def spread(summary, unit):
+    """A driver's summary: median (min–max) and how many runs failed, with their reasons."""
+    if not summary or summary.get("median") is None:
+        failed = (summary or {}).get("failed") or []
+        return "not measured" + (f" ({'; '.join(sorted(set(failed)))})" if failed else "")
+    text = f"{num(summary['median'])} {unit} ({num(summary['min'])}–{num(summary['max'])})"
+    failed = summary.get("failed") or []
+    runs = summary.get("runs")
+    if runs:
+        text += f", {runs - len(failed)} runs"
+    if failed:
+        text += f"; **{len(failed)} failed**: {'; '.join(sorted(set(failed)))}"
+    return text
+
+
+def med(summary):
+    return (summary or {}).get("median")
+
+
+def verdict(value, limit, ratio=False, unit=""):
+    """'yes', or by how much the figure misses its limit."""
+    if value is None or limit is None:
+        return "not measured"
+    if value <= limit:
+        return f"met ({value:.2f} ×)" if ratio else "met"
+    if ratio:
+        return f"**missed** by {value / limit - 1:.0%} ({value:.2f} × where ≤ {limit:.2f} ×)"
+    return f"**missed** by {value - limit:.3g} {unit} ({value / limit:.2f} × the target)"
+
+
+class Page:
+    def __init__(self):
+        self.lines = []
+
+    def section(self, title, method, command):
+        self.lines += ["", f"## {title}", "", method, "", f"Command: `{command}`", "",
+                       "| What | Figure | Target | Met |", "|---|---|---|---|"]
+
+    def row(self, what, figure, target="", met=""):
+        self.lines.append(f"| {what} | {figure} | {target} | {met} |")
+
+    def note(self, text):
+        self.lines += ["", text]
+
+
+def ratio(a, b):
+    return None if a is None or not b else a / b
 
 
 def main(folder, out):
     g, f = load(folder)
-    counter = lambda name, key: (g.get(name) or {}).get(key)
-    rows = [
-        # (what, figure, unit, target text, passes, command)
-        ("Commit one cue, 100-cue document (append both blocks, save both files)",
-         median(g, "BM_CommitCue/100/repeats:5"), "ms", "", None, "bench_documents"),
-        ("Commit one cue, 1,000-cue document", median(g, "BM_CommitCue/1000/repeats:5"), "ms", "", None,
-         "bench_documents"),
-        ("Commit one cue, 10,000-cue document", median(g, "BM_CommitCue/10000/repeats:5"), "ms", "≤ 5 ms",
-         lambda v: v <= 5, "bench_documents"),
-        ("Read a 10,000-cue formatted file into a document", median(g, "BM_ReadSubtitleFile/repeats:5"), "ms",
-         "(python3-srt on the same file below)", None, "bench_documents"),
-        ("python3-srt reading the same file", f.get("python3_srt_read_10000_ms"), "ms", "peer", None,
-         "bench/read_srt_python.py"),
-        ("Position read (currentPosition)", median(g, "BM_ReadPosition", "us"), "µs", "≤ 2 µs",
-         lambda v: v <= 2, "bench_player"),
-        ("Position string read", median(g, "BM_ReadPositionString", "us"), "µs", "≤ 2 µs", lambda v: v <= 2,
-         "bench_player"),
-        ("Seek back within a keyframe interval to playing at the target, median",
-         counter("BM_SeekBackInKeyframeInterval/iterations:40/manual_time", "median_ms"), "ms", "≤ 50 ms",
-         lambda v: v <= 50, "bench_player"),
-        ("Preview loop overshoot past the end mark, median of 50 loops", f.get("loop_overshoot_median_ms"), "ms",
-         "≤ 20 ms (half a frame)", lambda v: v <= 20, "bench_loop"),
-        ("Preview loop overshoot, maximum of 50 loops", f.get("loop_overshoot_max_ms"), "ms", "≤ 40 ms (a frame)",
-         lambda v: v <= 40, "bench_loop"),
-        ("Start to the window shown", f.get("startup_s"), "s", "≤ 0.4 s", lambda v: v <= 0.4, "app_bench.py"),
-        ("Resident memory at idle (no video)", f.get("idle_rss_mb"), "MB", "≤ 80 MB", lambda v: v <= 80,
-         "app_bench.py"),
-        ("Resident memory with a video open", f.get("open_rss_mb"), "MB", "", None, "app_bench.py"),
-        ("CPU with a video open and paused, 1 ms timer running", f.get("idle_cpu_pct"), "% of a core", "≤ 2 %",
-         lambda v: v <= 2, "app_bench.py"),
-        ("CPU while playing", f.get("playing_cpu_pct"), "% of a core", "≤ 1.5 × mpv alone",
-         (lambda v: v <= 1.5 * f["mpv_headless_cpu_pct"]) if "mpv_headless_cpu_pct" in f else None,
-         "app_bench.py"),
-        ("mpv alone playing the same file headless (vo=null, ao=null)", f.get("mpv_headless_cpu_pct"),
-         "% of a core", "peer", None, "app_bench.py"),
-    ]
-    for cues, target in ((100, None), (1000, None), (10000, 16)):
-        rows.append((f"One cue-text keystroke in the cue list of {cues:,} cues, to both files saved",
-                     median(g, f"BM_KeystrokeInCueText/{cues}/iterations:1/repeats:41/manual_time"), "ms",
-                     f"≤ {target} ms" if target else "", (lambda v, t=target: v <= t) if target else None,
-                     "bench_editing"))
-    for cues, target in ((100, None), (1000, None), (10000, 200)):
-        rows.append((f"Continuing a {cues:,}-cue file (load, strip, count, show)",
-                     median(g, f"BM_ContinueFile/{cues}/iterations:1/repeats:9/manual_time"), "ms",
-                     f"≤ {target} ms" if target else "", (lambda v, t=target: v <= t) if target else None,
-                     "bench_editing"))
-    for cues in (0, 100, 1000, 10000):
-        rows.append((f"Commit to the cue drawn over the video, {cues:,} cues before",
-                     median(g, f"BM_CommitToVisible/{cues}/iterations:1/repeats:9/manual_time"), "ms", "≤ 100 ms",
-                     lambda v: v <= 100, "bench_preview"))
-    for cues in (100, 1000, 10000):
-        rows.append((f"Formatted document of {cues:,} cues to a preview script",
-                     median(g, f"BM_DocumentToScript/{cues}"), "ms", "", None, "bench_preview"))
-    for peer in ("aegisub", "subtitlecomposer", "gaupol"):
-        for key, label, unit in (("startup_s", "start to window", "s"), ("idle_rss_mb", "idle memory", "MB")):
-            if f"{peer}_{key}" in f:
-                rows.append((f"{peer}: {label}", f[f"{peer}_{key}"], unit, "peer", None, "app_bench.py"))
-        if f"{peer}_error" in f:
-            rows.append((f"{peer}: not measured ({f[peer + '_error']})", None, "", "peer", None, "app_bench.py"))
+    page = Page()
+    ms = lambda v: "not measured" if v is None else f"{num(v)} ms"
 
-    lines = [
+    # --- CPU and memory of the app and mpv -------------------------------------------------------
+    page.section(
+        "CPU and memory while idle and playing",
+        "`bench/app_bench.py` under an Xvfb of its own (1280 × 800 × 24), five interleaved rounds, a fresh home "
+        "and settings folder for each run. The clip is 640 × 360, 25 fps, 60 s, H.264 with AAC, moving content "
+        "(`bench/bench_clip.py`). CPU is the time all threads of the process spent on a CPU "
+        "(`/proc/PID/task/*/schedstat`) over 5 s, in percent of one core. Cuewright: started, the clip opened "
+        "through its open dialog with keys, 5 s paused, then F9 and 5 s playing; the run counts only if the "
+        "picture on the screen moves. mpv: `mpv --no-config --vo=x11 --geometry=353x308 CLIP` on the same "
+        "display, the size of Cuewright's video picture, so both scale the same frames to the same size; "
+        "measured 1 s after its window maps, if its picture moves. No video: 3 s after the window maps. "
+        "A run that fails is listed with its reason, never dropped.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/app_bench.py build/cuewright")
+    playing, mpv = f.get("cuewright_playing_cpu_pct"), f.get("mpv_x11_playing_cpu_pct")
+    page.row("Cuewright playing (preview on, no cues)", spread(playing, "%"), "≤ 1.3 × mpv --vo=x11",
+             verdict(ratio(med(playing), med(mpv)), 1.3, ratio=True))
+    page.row("mpv --no-config --vo=x11 playing the same clip", spread(mpv, "%"), "yardstick", "")
+    page.row("Cuewright paused with the clip open", spread(f.get("cuewright_paused_cpu_pct"), "%"), "≤ 0.3 %",
+             verdict(med(f.get("cuewright_paused_cpu_pct")), 0.3, unit="% of a core"))
+    page.row("Cuewright with no video", spread(f.get("cuewright_idle_cpu_pct"), "%"), "≤ 0.3 %",
+             verdict(med(f.get("cuewright_idle_cpu_pct")), 0.3, unit="% of a core"))
+    page.row("Cuewright resident memory with the clip open, paused", spread(f.get("cuewright_open_rss_mb"), "MB"),
+             "", "")
+
+    # --- Start-up and idle memory beside the peers -----------------------------------------------
+    peers = ("aegisub", "subtitlecomposer", "gaupol")
+    names = {"cuewright": "Cuewright", "aegisub": "Aegisub 3.2", "subtitlecomposer": "Subtitle Composer",
+             "gaupol": "Gaupol"}
+    page.section(
+        "Start-up and idle memory beside the peers",
+        "`bench/app_bench.py`, same display: one uncounted warm-up start of every program, each as the first "
+        "program of a fresh X session (it fills the file cache alike for all; its figures are given below the "
+        "table), then five rounds, each in a rotated order, in a session where GTK programs find the GL visual "
+        "choice an earlier GTK program left on the root window, as in any running desktop session. Start-up: from spawning the program to "
+        "the first top-level window of that process (`_NET_WM_PID`) of type normal, neither transient nor "
+        "override-redirect, being mapped, as reported by `xev -root -event substructure`; the same criterion "
+        "for every program. Idle memory: VmRSS 3 s after that, with no dialog of the process up. Aegisub is "
+        "started with `WXSUPPRESS_SIZER_FLAGS_CHECK=1`, which its own assertion message names, and the second "
+        "assertion box it shows after its main window is dismissed (Continue) before memory is read. Peers are "
+        "Debian 12's packages, installed by `scripts/bench.sh`. Figures: median (min–max) of the runs.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/app_bench.py build/cuewright")
+    startups = {p: med(f.get(f"{p}_startup_s")) for p in peers if med(f.get(f"{p}_startup_s")) is not None}
+    memories = {p: med(f.get(f"{p}_idle_rss_mb")) for p in peers if med(f.get(f"{p}_idle_rss_mb")) is not None}
+    fastest = min(startups, key=startups.get) if startups else None
+    leanest = min(memories, key=memories.get) if memories else None
+    for program in ("cuewright",) + peers:
+        start, memory = f.get(f"{program}_startup_s"), f.get(f"{program}_idle_rss_mb")
+        if program == "cuewright":
+            page.row("Cuewright: start to the main window mapped", spread(start, "s"),
+                     f"≤ 0.6 × the fastest peer ({names.get(fastest, 'none')})",
+                     verdict(ratio(med(start), startups.get(fastest)), 0.6, ratio=True))
+            page.row("Cuewright: idle memory (no video)", spread(memory, "MB"),
+                     f"≤ 0.5 × the leanest peer ({names.get(leanest, 'none')})",
+                     verdict(ratio(med(memory), memories.get(leanest)), 0.5, ratio=True))
+        else:
+            page.row(f"{names[program]}: start to the main window mapped", spread(start, "s"), "peer", "")
+            dismissed = f.get(f"{program}_dialogs_dismissed")
+            page.row(f"{names[program]}: idle memory" + (f" ({dismissed} assertion boxes dismissed in "
+                                                          f"{(memory or {}).get('runs')} runs)" if dismissed else ""),
+                     spread(memory, "MB"), "peer", "")
+            page.row(f"{names[program]}: CPU at idle", spread(f.get(f"{program}_idle_cpu_pct"), "%"), "", "")
+    cold = [f"{names[p]} {num(f[p + '_first_start'].get('startup_s'))} s, "
+            f"{num(f[p + '_first_start'].get('idle_rss_mb'))} MB" for p in ("cuewright",) + peers
+            if isinstance(f.get(f"{p}_first_start"), dict)]
+    if cold:
+        page.note("The warm-up start of each program, as the first program of a fresh X session (no "
+                  "`GDK_VISUALS` on the root window, so a GTK program probes GL and maps Mesa's software "
+                  "renderer and LLVM), not counted above: " + "; ".join(cold) + ".")
+        cold_memory = {p: f[p + "_first_start"].get("idle_rss_mb") for p in peers
+                       if isinstance(f.get(f"{p}_first_start"), dict) and f[p + "_first_start"].get("idle_rss_mb")}
+        if cold_memory and med(f.get("cuewright_idle_rss_mb")):
+            leanest_cold = min(cold_memory, key=cold_memory.get)
+            page.note(f"Against the leanest peer's first start ({names[leanest_cold]}, "
+                      f"{num(cold_memory[leanest_cold])} MB) Cuewright's idle memory is "
+                      f"{med(f['cuewright_idle_rss_mb']) / cold_memory[leanest_cold]:.2f} ×.")
+
+    # --- The preview loop on the screen -----------------------------------------------------------
+    loops = f.get("loop_screen_loops")
+    page.section(
+        "Preview loop: the jump back as seen on the screen",
+        "`bench/loop_bench.py` runs `build/bench/bench_loop`: the main window with the real player and video "
+        "widget on an Xvfb of its own, the clip of `bench/bench_clip.py` opened as the user opens one, marks set "
+        "as F9 and F10 set them (the start on a frame's start, the end anywhere within a frame, 0.3–0.34 s "
+        "later), the loops made by the window's own timer. Loop starts alternate between keyframes (4, 10, 16 s) "
+        "and frames between them (6.52, 12.36, 18.84 s), 10 loops each. ffmpeg's x11grab films a band across "
+        "the video picture at 250 Hz; each grab's frame number is read from the boxes drawn into the clip "
+        "(every bit as a white/black pair, so a torn or blended grab is refused). For each loop, the screen's "
+        "video clock is the median over the loop's frames of (time first seen − frame start); the overshoot "
+        "is when the jump's first frame was first seen minus when that clock passed the end mark. A late frame "
+        "is a frame that starts after the end mark and was shown.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/loop_bench.py build/bench/bench_loop")
+    over = f.get("loop_screen_overshoot_ms")
+    if f.get("loop_screen_error"):
+        page.row("Not measured", f["loop_screen_error"], "", "")
+    page.row(f"Overshoot, median of {loops if loops is not None else 'the'} loops", spread(over, "ms"), "≤ 20 ms",
+             verdict(med(over), 20, unit="ms"))
+    page.row("Overshoot, worst loop", ms((over or {}).get("max")), "≤ 40 ms",
+             verdict((over or {}).get("max"), 40, unit="ms"))
+    late = f.get("loop_screen_late_frame_loops")
+    page.row("Loops that showed a frame starting after the end mark",
+             "not measured" if late is None else f"{late} of {loops}", "none",
+             "not measured" if late is None else ("met" if late == 0 else f"**missed** in {late} loops"))
+    page.row("Overshoot, loops starting on a keyframe", spread(f.get("loop_screen_overshoot_keyframe_ms"), "ms"),
+             "", "")
+    page.row("Overshoot, loops starting between keyframes", spread(f.get("loop_screen_overshoot_between_ms"), "ms"),
+             "", "")
+    page.row("Where it goes: the timer noticing the end (its clock against the screen's)",
+             spread(f.get("loop_screen_noticed_ms"), "ms"), "", "")
+    page.row("Where it goes: from the seek to the new frame on the screen",
+             spread(f.get("loop_screen_jump_to_screen_ms"), "ms"), "", "")
+    page.row("Camera: interval between grabs", spread(f.get("loop_screen_grab_interval_ms"), "ms"),
+             "4 ms", f"{f.get('loop_screen_unreadable_grabs', '—')} of {f.get('loop_screen_grabs', '—')} "
+             "grabs unreadable")
+
+    noticed, jump = med(f.get("loop_screen_noticed_ms")), med(f.get("loop_screen_jump_to_screen_ms"))
+    if noticed is not None and jump is not None:
+        page.note(f"What the split says: the timer notices the end {num(noticed)} ms (median) after the "
+                  f"screen's clock passes it, and the jump's own path, from the seek to its first frame on the "
+                  f"screen, takes {num(jump)} ms, about a frame. Noticing sooner cannot bring the overshoot under "
+                  "half a frame, nor keep the frame after the end mark off the screen: the seek has to be sent "
+                  "about that long before the frame that starts after the end mark would be shown.")
+
+    # --- The style preview ------------------------------------------------------------------------
+    page.section(
+        "Style preview: from a change to the cue drawn",
+        "`build/bench/bench_preview` (Google Benchmark, offscreen platform): the video widget with the real "
+        "player paused on a black clip; timed from the change until a grab of the widget shows the cue's red "
+        "text. Commit: both blocks appended, both files saved, the preview told. Keystroke: the typed cue "
+        "changed. Median and worst of 9 runs.",
+        "build/bench/bench_preview --benchmark_format=json")
+    commits = {}
+    for cues in (0, 100, 1000, 10000):
+        value = gb(g, f"BM_CommitToVisible/{cues}")
+        commits[cues] = value
+        page.row(f"Commit to the cue drawn, {cues:,} cues before", f"{ms(value)} (worst "
+                 f"{ms(gb(g, f'BM_CommitToVisible/{cues}', 'max'))})", "≤ 40 ms", verdict(value, 40, unit="ms"))
+    if commits.get(0) and commits.get(10000):
+        page.row("Growth of the commit's time from 0 to 10,000 cues", ms(commits[10000] - commits[0]),
+                 "none beyond noise", "")
+    for cues in (0, 1000, 10000):
+        value = gb(g, f"BM_KeystrokeToVisible/{cues}")
+        page.row(f"Keystroke to the typed cue drawn, {cues:,} cues in the document",
+                 f"{ms(value)} (worst {ms(gb(g, f'BM_KeystrokeToVisible/{cues}', 'max'))})", "≤ 40 ms",
+                 verdict(value, 40, unit="ms"))
+    for cues in (100, 1000, 10000):
+        value = gb(g, f"BM_DocumentToScript/{cues}")
+        if value is not None:
+            page.row(f"Formatted document of {cues:,} cues to a preview script", ms(value), "", "")
+
+    # --- Memory over a long session ---------------------------------------------------------------
+    page.section(
+        "Memory over a long capture session",
+        "`bench/memory_bench.py`: the built app under an Xvfb of its own, a long 320 × 240 clip opened, then "
+        "2,000 cues made through the window with keys as a practised hand makes them (`xdotool`: F9, 40 ms, "
+        "F10, the text, 40 ms, Enter); VmRSS read 2 s after cue 200 and after the last cue, each once the cue "
+        "is in the plain file.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/memory_bench.py build/cuewright")
+    growth = f.get("session_rss_growth_mb")
+    page.row("Resident memory at cue 200", "not measured" if growth is None else
+             f"{num(f.get('session_rss_cue200_mb'))} MB", "", "")
+    page.row(f"Resident memory at cue {f.get('session_rss_cues', 2000):,}", "not measured" if growth is None else
+             f"{num(f.get('session_rss_last_mb'))} MB", "", "")
+    page.row("Growth between them", "not measured" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
+             verdict(growth, 2, unit="MB"))
+
+    # --- Documents and editing --------------------------------------------------------------------
+    page.section(
+        "Documents and editing",
+        "`build/bench/bench_documents` and `build/bench/bench_editing` (Google Benchmark; the editing one with "
+        "the main window on the offscreen platform and a fake player), medians. python3-srt is Debian's "
+        "`python3-srt` parsing the same 10,000-cue file (`bench/read_srt_python.py`, median of 5 runs): it "
+        "decodes the text and builds one `Subtitle` object (index, start, end, content) per cue; compare it with "
+        "continuing a file, which does a comparable whole job. Reading into a document only decodes and splits "
+        "lines.",
+        "build/bench/bench_documents; build/bench/bench_editing; /usr/bin/python3 bench/read_srt_python.py FILE")
+    for cues, target in ((100, None), (1000, None), (10000, 5)):
+        value = gb(g, f"BM_CommitCue/{cues}")
+        page.row(f"Commit one cue to a {cues:,}-cue document (append both blocks, save both files)", ms(value),
+                 f"≤ {target} ms" if target else "", verdict(value, target, unit="ms") if target else "")
+    for cues, target in ((100, None), (1000, None), (10000, 200)):
+        value = gb(g, f"BM_ContinueFile/{cues}")
+        page.row(f"Continue a {cues:,}-cue file: read, strip the markup, count the cues, show the list", ms(value),
+                 f"≤ {target} ms" if target else "", verdict(value, target, unit="ms") if target else "")
+    page.row("python3-srt: parse the same 10,000-cue file into cue objects", ms(f.get("python3_srt_read_10000_ms")),
+             "peer", "")
+    page.row("Read a 10,000-cue file into a document (decode, split lines; no cue parsing)",
+             ms(gb(g, "BM_ReadSubtitleFile")), "", "")
+    for cues, target in ((100, None), (1000, None), (10000, 16)):
+        value = gb(g, f"BM_KeystrokeInCueText/{cues}")
+        page.row(f"A keystroke in a cue text, {cues:,} cues: both files saved, the list repainted and the "
+                 "preview's queued work done", ms(value), f"≤ {target} ms" if target else "",
+                 verdict(value, target, unit="ms") if target else "")
+
+    # --- Player reads and seeks -------------------------------------------------------------------
+    page.section(
+        "Player reads and seeks",
+        "`build/bench/bench_player` (Google Benchmark): the real player, headless, on the generated 30 s test "
+        "clip. The reads are what the 1 ms timer makes; the seek is timed from the call until the position "
+        "moves past the target (40 seeks back within one 2 s keyframe interval).",
+        "build/bench/bench_player --benchmark_format=json")
+    for name, label in (("BM_ReadPosition", "Position read (currentPosition)"),
+                        ("BM_ReadPositionString", "Position string read")):
+        value = gb(g, name, unit="us")
+        page.row(label, "not measured" if value is None else f"{num(value)} µs", "≤ 2 µs",
+                 verdict(value, 2, unit="µs"))
+    seek = next((row for name, row in g.items() if name.startswith("BM_SeekBackInKeyframeInterval")), {})
+    page.row("Seek back within a keyframe interval to playing at the target", ms(seek.get("median_ms")) +
+             f" (worst {ms(seek.get('max_ms'))})", "≤ 50 ms", verdict(seek.get("median_ms"), 50, unit="ms"))
+
+    load_lines = []
+    load_path = os.path.join(folder, "load.txt")
+    if os.path.exists(load_path):
+        with open(load_path) as f_load:
+            load_lines = [line.split(None, 3) for line in f_load if line.strip()]
+    header = [
         "# Benchmarks",
         "",
         f"Made by `scripts/bench.sh` on {datetime.date.today().isoformat()}; machine: {machine()}.",
-        "Every figure is a median unless it says otherwise. Under Xvfb the screen is drawn by the CPU.",
-        "",
-        "| What | Figure | Target | Met | Program |",
-        "|---|---|---|---|---|",
-    ]
-    for what, value, unit, target, passes, command in rows:
-        met = "" if passes is None or value is None else ("yes" if passes(value) else "**no**")
-        lines.append(f"| {what} | {fmt(value, unit)} | {target} | {met} | `{command}` |")
-    lines += [
-        "",
-        "Programs: `build/bench/bench_documents` and `build/bench/bench_player` (Google Benchmark),",
-        "`build/bench/bench_loop VIDEO`, `bench/app_bench.py build/cuewright` (under Xvfb, with peers installed",
-        "by the script), `bench/read_srt_python.py FILE`. Run them all with `scripts/bench.sh`.",
+        "Under Xvfb the screen is drawn by the CPU. The machine was shared with other builds and tests while "
+        "measured; its load average (1, 5, 15 min) when each stage began:",
         "",
     ]
+    header += [f"- {stage.strip()}: {one}, {five}, {fifteen}" for one, five, fifteen, stage in load_lines] or [
+        "- not recorded"]
+    failed = [f"- **{key.split(': ', 1)[1]} failed** ({value}): its rows show \"not measured\"."
+              for key, value in sorted(f.items()) if key.startswith("failed_stage: ")]
+    if failed:
+        header += ["", "Stages that failed in this run:", ""] + failed
     with open(out, "w") as f_out:
-        f_out.write("\n".join(lines))
+        f_out.write("\n".join(header + page.lines) + "\n")
 
 
 if __name__ == "__main__":
