@@ -19,13 +19,12 @@ const QString NoticeSeparator = QStringLiteral("  ");
 // greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
 
-// Setting an unchanged text would still cost a relayout, and the timer does it 1000 times a second.
+// The timer does this 1000 times a second: an unchanged text is not set again, and the label is
+// sized where it is painted, once a frame.
 void setTextIfChanged(QLabel* label, const QString& text)
 {
-    if (label->text() != text) {
+    if (label->text() != text)
         label->setText(text);
-        label->adjustSize();
-    }
 }
 }  // namespace
 
