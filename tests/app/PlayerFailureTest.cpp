@@ -116,6 +116,16 @@ const FailureCase Cases[] = {
          EXPECT_TRUE(t.form.state().VideoBaseName.isEmpty());
          EXPECT_TRUE(t.form.OpenButton->isEnabled());
      }},
+    {"TypedCuePreviewScript", "script",
+     [](PlayerFailureTest& t) {
+         t.openVideo();
+         t.at(1, "00:01");
+         t.form.StartTimeButton->click();
+         t.at(2.5, "00:02");
+         t.form.EndTimeButton->click();
+     },
+     [](PlayerFailureTest& t) { QTest::keyClicks(t.form.InputEdit, QStringLiteral("abc")); }, true,
+     [](PlayerFailureTest& t) { EXPECT_EQ(t.form.InputEdit->text(), QStringLiteral("abc")); }},
     {"ResizeRect", "rect", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.form.resize(800, 600); }, true,
      [](PlayerFailureTest& t) { EXPECT_EQ(t.form.size(), QSize(800, 600)); }},
 };

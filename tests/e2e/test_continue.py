@@ -48,7 +48,7 @@ def main(app_binary):
         app.wait_for_change(app.MARK_BUTTONS, buttons, "the mark buttons to be enabled")
         f9_before, _ = e2e.timed_key("F9")
         playing_seen = app.wait_for_playback()
-        e2e.wait_for(lambda: time.monotonic() >= playing_seen + HOLD, what="the cue's length")
+        time.sleep(HOLD)  # the user's pace between the keys, not a wait for the app
         f10_before, _ = e2e.timed_key("F10")
         e2e.type_text("four")
         e2e.key("Return")

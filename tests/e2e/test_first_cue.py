@@ -29,8 +29,7 @@ def main(app_binary, probe_binary):
         e2e.focus(other)
         f9_before, _ = e2e.timed_key("F9")
         playing_seen = app.wait_for_playback()
-        # The user holds the cue open for a while; the checks below rest on the time stamps, not on this.
-        e2e.wait_for(lambda: time.monotonic() >= playing_seen + HOLD, what="the cue's length")
+        time.sleep(HOLD)  # the user's pace between the keys, not a wait for the app: the checks rest on time stamps
         f10_before, _ = e2e.timed_key("F10")
 
         e2e.focus(app.window)
