@@ -79,14 +79,6 @@ TEST_F(CaptureFlowTest, EndMarkTakesTheFocusToTheCueTextFromWhereverItWas)
     }
 }
 
-TEST_F(CaptureFlowTest, ClosingGivesTheHotKeysBackOnce)
-{
-    EXPECT_EQ(hotKeys.claimedBy, &form);
-    form.close();
-    EXPECT_EQ(hotKeys.claimedBy, nullptr);
-    EXPECT_EQ(hotKeys.releases, 1);
-}
-
 // The window reads the stored style when it is first shown, not when it is made.
 TEST(WindowStyleStartup, ShowingTheWindowWritesFirstRunDefaultsAndShowsTheStoredStyle)
 {

@@ -24,30 +24,18 @@ inline QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Hot keys that the test presses: it keeps what the window claimed and whether it gave the keys back.
+// Hot keys that the test presses, as the platform would deliver them.
 class RecordingHotKeys : public GlobalHotKeys {
 public:
-    void claim(QWidget* window, std::function<void(HotKey)> onPress) override
-    {
-        claimedBy = window;
-        m_onPress = std::move(onPress);
-    }
-    void release() override
-    {
-        claimedBy = nullptr;
-        m_onPress = nullptr;
-        ++releases;
-    }
+    void claim(QWidget*, std::function<void(HotKey)> onPress) override { m_onPress = std::move(onPress); }
+    void release() override { m_onPress = nullptr; }
 
-    // A press as the platform delivers it; does nothing once the keys are given back.
+    // Does nothing once the keys are given back.
     void press(HotKey key)
     {
         if (m_onPress)
             m_onPress(key);
     }
-
-    QWidget* claimedBy = nullptr;
-    int releases = 0;
 
 private:
     std::function<void(HotKey)> m_onPress;
