@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerFailureTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The preview loop's seek fails at every tick: one box, no more while it is up, the next once it is answered.
-TEST_F(WindowFixture, FailingTickShowsOneBoxAtATime)
+using TickFailureTest = WindowFixture;
+
+TEST_F(TickFailureTest, FailingTickShowsOneBoxAtATime)
 {
     openVideo();
     at(1, "00:01");
