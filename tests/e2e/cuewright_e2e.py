@@ -11,7 +11,6 @@ moment it was made, so tests derive their tolerances from them and from the fram
 
 import os
 import subprocess
-import tempfile
 import time
 
 import srt
@@ -45,11 +44,6 @@ def wait_for(predicate, timeout=DEADLINE, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def windows(pattern):
-    """The mapped windows whose title matches this regular expression, oldest first."""
-    return run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
-
-
 def find_window(name, timeout=DEADLINE, only_visible=True):
     def search():
         visible = ["--onlyvisible"] if only_visible else []
@@ -62,7 +56,8 @@ def wait_gone(window, what="the window"):
     """Waits until the window is unmapped or destroyed."""
     def gone():
         result = run("xdotool", "getwindowname", window, check=False)
-        return result.returncode != 0 or window not in windows(".*")
+        mapped = run("xdotool", "search", "--onlyvisible", "--name", ".*", check=False).stdout.split()
+        return result.returncode != 0 or window not in mapped
     wait_for(gone, what=f"{what} to close")
 
 
@@ -101,19 +96,21 @@ def window_origin(window):
     return int(values["X"]), int(values["Y"])
 
 
+def screen_info(x, y, width, height, fmt):
+    """ImageMagick's `fmt` (e.g. %k, %#) for this rectangle of the screen, shot now; nothing is left on disk."""
+    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True).stdout
+    return subprocess.run(["convert", "png:-", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", fmt,
+                           "info:"], input=shot, check=True, capture_output=True).stdout.decode().strip()
+
+
 def colours_in(x, y, width, height):
     """How many distinct colours a screenshot shows in this rectangle of the screen."""
-    shot = os.path.join(tempfile.mkdtemp(), "shot.png")
-    run("import", "-window", "root", shot)
-    out = run("convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", "%k", "info:").stdout
-    return int(out.strip())
+    return int(screen_info(x, y, width, height, "%k"))
 
 
-def panel_signature(x, y, width, height):
+def picture_signature(x, y, width, height):
     """A digest of the picture in this rectangle of the screen: it changes when the picture does."""
-    shot = os.path.join(tempfile.mkdtemp(), "shot.png")
-    run("import", "-window", "root", shot)
-    return run("convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", "%#", "info:").stdout
+    return screen_info(x, y, width, height, "%#")
 
 
 def wait_for_file(path, *needles, what=None):
@@ -157,7 +154,7 @@ class App:
 
     def signature(self, part):
         """A digest of what this part of the window shows now."""
-        return panel_signature(*self.on_screen(part))
+        return picture_signature(*self.on_screen(part))
 
     def wait_for_change(self, part, first, what):
         """Waits until the part shows something other than `first` (a signature); returns the time it was seen."""
