@@ -4,70 +4,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
-#include "app/Unit1.h"
-#include "app/hotkeys/GlobalHotKeys.h"
-#include "capture/CaptureCycle.h"
+#include "WindowFixture.h"
+#include "style/AssScript.h"
 #include "style/StylePrefix.h"
-#include "style/StyleStore.h"
-#include "subtitles/VideoOpener.h"
-#include "support/FakePlayer.h"
 #include "support/ModalWatcher.h"
-#include "support/QtPrint.h"
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The main window with a fake player, shown, its timer stopped so each tick is the test's.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        form.show();
-        form.Timer1->stop();
-        player.calls.clear();
-    }
-
-    void openVideo(const char* name = "talk.mp4")
-    {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile video(path);
-        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
-        form.opener().open(path);
-    }
-
-    void at(double seconds, const char* positionString)
-    {
-        player.position = seconds;
-        player.positionString = QString::fromLatin1(positionString);
-    }
-
-    void tick() { form.capture().Timer1Timer(); }
-    void pressEnter() { QTest::keyClick(form.InputEdit, Qt::Key_Return); }
-    void type(const QString& text) { form.InputEdit->setText(text); }
-
-    QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-
-    QTemporaryDir dir;
-    FakePlayer player;
-    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
-    TForm1 form{player, nullptr, nullptr, store};
-};
+using MainWindowTest = WindowFixture;
 
 TEST_F(MainWindowTest, ControlsAsDesigned)
 {
@@ -553,18 +503,18 @@ TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
 {
     openVideo();
     at(1, "00:01");
-    form.WMHotKey(HotKey::F9);
+    hotKey(HotKey::F9);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
     EXPECT_EQ(form.focusWidget(), form.StartTimeButton);
     at(2, "00:02");
-    form.WMHotKey(HotKey::F10);
+    hotKey(HotKey::F10);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,000"));
     EXPECT_EQ(form.focusWidget(), form.InputEdit);
 
     player.calls.clear();
     at(5, "00:05");
-    form.WMHotKey(HotKey::F9);
-    form.WMHotKey(HotKey::F10);
+    hotKey(HotKey::F9);
+    hotKey(HotKey::F10);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,000"));
     EXPECT_TRUE(player.calls.isEmpty());
@@ -584,7 +534,10 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello there")); }, 5000));
 
     pressEnter();
-    QTest::qWait(100);  // the preview follows the document and the typing from the event loop
+    // The preview follows the document and the typing from the event loop.
+    const QString committed = AssEvents(form.documents().formatted().lines());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(committed); }, Deadline))
+        << player.subtitleScript.toStdString();
     EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
     EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
@@ -610,8 +563,10 @@ TEST_F(MainWindowTest, CloseReleasesThePlayerAndNothingTouchesItAfter)
 {
     form.close();
     EXPECT_EQ(player.calls, QStringList{"release"});
+    int ticks = 0;
+    QObject::connect(form.Timer1, &QTimer::timeout, [&] { ++ticks; });
     form.Timer1->start();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, Deadline));
     form.WMHotKey(HotKey::F9);
     form.resize(800, 600);
     EXPECT_EQ(player.calls, QStringList{"release"});

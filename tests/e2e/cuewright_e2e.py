@@ -2,11 +2,15 @@
 
 Shared by the end-to-end tests: starts the app with its own settings folder, finds its
 window, sends keys with xdotool, reads screenshots with ImageMagick, and parses SRT
-files with python3-srt (an independent reader)."""
+files with python3-srt (an independent reader).
+
+Nothing here waits for a fixed time: each step waits for what it brings about (a window
+mapped or gone, the keyboard focus, a file's content, the video's picture), up to a
+deadline that only bounds a hang. Time stamps taken around each key press bracket the
+moment it was made, so tests derive their tolerances from them and from the frame step."""
 
 import os
 import subprocess
-import tempfile
 import time
 
 import srt
@@ -16,14 +20,21 @@ def run(*args, check=True, **kw):
     return subprocess.run(list(args), check=check, capture_output=True, text=True, **kw)
 
 
+# The test clip's frame rate: the player's position steps by one frame.
+FPS = 25
+FRAME_STEP = 1.0 / FPS
+# Bounds every wait; a busy machine is slow, not wrong.
+DEADLINE = 60.0
+
+
 def make_clip(path, seconds=30):
     run("ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-        f"testsrc=size=320x240:rate=25:duration={seconds}", "-f", "lavfi", "-i",
+        f"testsrc=size=320x240:rate={FPS}:duration={seconds}", "-f", "lavfi", "-i",
         f"sine=frequency=440:duration={seconds}", "-c:v", "libx264", "-g", "50", "-keyint_min", "50",
         "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path)
 
 
-def wait_for(predicate, timeout=20.0, what="condition"):
+def wait_for(predicate, timeout=DEADLINE, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -33,7 +44,7 @@ def wait_for(predicate, timeout=20.0, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def find_window(name, timeout=20.0, only_visible=True):
+def find_window(name, timeout=DEADLINE, only_visible=True):
     def search():
         visible = ["--onlyvisible"] if only_visible else []
         out = run("xdotool", "search", *visible, "--name", f"^{name}$", check=False).stdout.split()
@@ -41,12 +52,37 @@ def find_window(name, timeout=20.0, only_visible=True):
     return wait_for(search, timeout, f"window {name}")
 
 
+def wait_gone(window, what="the window"):
+    """Waits until the window is unmapped or destroyed."""
+    def gone():
+        result = run("xdotool", "getwindowname", window, check=False)
+        mapped = run("xdotool", "search", "--onlyvisible", "--name", ".*", check=False).stdout.split()
+        return result.returncode != 0 or window not in mapped
+    wait_for(gone, what=f"{what} to close")
+
+
+def focused_window():
+    return run("xdotool", "getwindowfocus", check=False).stdout.strip()
+
+
+def wait_for_focus(window, what="the window"):
+    wait_for(lambda: focused_window() == window, what=f"{what} to take the keyboard focus")
+
+
 def focus(window):
     run("xdotool", "windowfocus", "--sync", window)
+    wait_for_focus(window)
 
 
 def key(*keys):
     run("xdotool", "key", "--clearmodifiers", *keys)
+
+
+def timed_key(*keys):
+    """Presses the keys; returns the monotonic times right before and right after, which bracket the press."""
+    before = time.monotonic()
+    key(*keys)
+    return before, time.monotonic()
 
 
 def type_text(text):
@@ -60,12 +96,33 @@ def window_origin(window):
     return int(values["X"]), int(values["Y"])
 
 
+def screen_info(x, y, width, height, fmt):
+    """ImageMagick's `fmt` (e.g. %k, %#) for this rectangle of the screen, shot now; nothing is left on disk."""
+    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True).stdout
+    return subprocess.run(["convert", "png:-", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", fmt,
+                           "info:"], input=shot, check=True, capture_output=True).stdout.decode().strip()
+
+
 def colours_in(x, y, width, height):
     """How many distinct colours a screenshot shows in this rectangle of the screen."""
-    shot = os.path.join(tempfile.mkdtemp(), "shot.png")
-    run("import", "-window", "root", shot)
-    out = run("convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", "%k", "info:").stdout
-    return int(out.strip())
+    return int(screen_info(x, y, width, height, "%k"))
+
+
+def picture_signature(x, y, width, height):
+    """A digest of the picture in this rectangle of the screen: it changes when the picture does."""
+    return screen_info(x, y, width, height, "%#")
+
+
+def wait_for_file(path, *needles, what=None):
+    """Waits until the file holds every one of these byte strings; returns its content."""
+    def content():
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            return None
+        return data if all(n in data for n in needles) else None
+    return wait_for(content, what=what or f"{os.path.basename(path)} holding {needles}")
 
 
 def read_srt(path):
@@ -83,13 +140,56 @@ class App:
         self.process = subprocess.Popen([binary], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = find_window("Subwright")
 
+    # Parts of the window, relative to it: the video panel's inside, and the two mark buttons.
+    PANEL = (32 + 20, 107 + 20, 300, 260)
+    MARK_BUTTONS = (419, 76, 280, 38)
+
+    def on_screen(self, part):
+        x, y = window_origin(self.window)
+        left, top, width, height = part
+        return x + left, y + top, width, height
+
+    def video_colours(self):
+        return colours_in(*self.on_screen(self.PANEL))
+
+    def signature(self, part):
+        """A digest of what this part of the window shows now."""
+        return picture_signature(*self.on_screen(part))
+
+    def wait_for_change(self, part, first, what):
+        """Waits until the part shows something other than `first` (a signature); returns the time it was seen."""
+        wait_for(lambda: self.signature(part) != first, what=what)
+        return time.monotonic()
+
     def open_video(self, path):
+        """Opens the video through the file dialog, by keys, and waits until its picture shows."""
         focus(self.window)
         key("alt+o")
-        time.sleep(1.0)  # the file dialog takes the focus as it opens
+        dialog = self.dialog("the file dialog")
         type_text(path)
         key("Return")
-        time.sleep(1.5)
+        wait_gone(dialog, "the file dialog")
+        # testsrc's bars and gradient make many colours; an empty panel has few.
+        wait_for(lambda: self.video_colours() > 50, what="the video's picture in the panel")
+
+    def wait_for_playback(self):
+        """Waits until the picture in the panel has moved on twice (one change may be a seek's frame);
+        returns the time playback was seen."""
+        first = self.signature(self.PANEL)
+        second = self.signature(self.PANEL)
+        if second == first:
+            self.wait_for_change(self.PANEL, first, "the video to move")
+            second = self.signature(self.PANEL)
+        return self.wait_for_change(self.PANEL, second, "the video to play on")
+
+    def dialog(self, what="a message box"):
+        """Waits for a window of the app other than its main window (a dialog, a message box) to take the focus."""
+        def other():
+            mine = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False).stdout.split()
+            return next((w for w in mine if w != self.window), None)
+        found = wait_for(other, what=what)
+        wait_for_focus(found, what)
+        return found
 
     def close(self):
         if self.process.poll() is None:

@@ -11,6 +11,7 @@ import time
 import cuewright_e2e as e2e
 
 DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
+HOLD = 1.5  # seconds between F9 and F10, as a user would wait
 
 
 def main(app_binary, probe_binary):
@@ -22,34 +23,35 @@ def main(app_binary, probe_binary):
     app = e2e.App(app_binary, work)
     try:
         other = e2e.find_window("KeyProbe")
-        app.open_video(video)
+        app.open_video(video)  # waits for the video's picture in the panel
+        colours = app.video_colours()
 
         e2e.focus(other)
-        e2e.key("F9")
-        pressed_f9 = time.monotonic()
-        time.sleep(2.0)
-        e2e.key("F10")
-        pressed_f10 = time.monotonic()
-
-        # The video shows in the panel (testsrc's bars and gradient make many colours).
-        x, y = e2e.window_origin(app.window)
-        colours = e2e.colours_in(x + 32 + 20, y + 107 + 20, 300, 260)
-        assert colours > 50, f"the video panel shows only {colours} colours"
+        f9_before, _ = e2e.timed_key("F9")
+        playing_seen = app.wait_for_playback()
+        time.sleep(HOLD)  # the user's pace between the keys, not a wait for the app: the checks rest on time stamps
+        f10_before, _ = e2e.timed_key("F10")
 
         e2e.focus(app.window)
         e2e.type_text("hello world")
         e2e.key("Return")
         plain_path = os.path.join(work, "NoFormattalk.srt")
-        e2e.wait_for(lambda: os.path.exists(plain_path), what="the plain subtitle file")
-        time.sleep(0.3)
+        formatted_path = os.path.join(work, "talk.srt")
+        e2e.wait_for_file(plain_path, b"hello world\r\n\r\n")
+        e2e.wait_for_file(formatted_path, b"hello world</b>\r\n\r\n")
+        written = time.monotonic()
 
         plain, plain_cues = e2e.read_srt(plain_path)
-        formatted, formatted_cues = e2e.read_srt(os.path.join(work, "talk.srt"))
+        formatted, formatted_cues = e2e.read_srt(formatted_path)
         assert len(plain_cues) == 1 and len(formatted_cues) == 1, (plain, formatted)
         end = plain_cues[0].end.total_seconds()
-        held = pressed_f10 - pressed_f9
-        # The end mark is the player's position at F10; playback began at F9.
-        assert abs(end - held) < 0.12, f"end {end:.3f} s, keys held {held:.3f} s apart"
+        # The end mark is the player's position at F10, playback having begun at F9 from 0. F9 was
+        # handled after its press began, and F10 before the file was written; the picture moved
+        # before it was seen, and F10 was handled after its press began. The position a read gives
+        # may stand a frame behind the picture.
+        latest = written - f9_before + e2e.FRAME_STEP
+        earliest = f10_before - playing_seen - 2 * e2e.FRAME_STEP
+        assert earliest <= end <= latest, f"end {end:.3f} s outside [{earliest:.3f}, {latest:.3f}] s"
         end_code = plain.split(b"\r\n")[1][-12:]
         assert plain == b"1\r\n00:00:00,001 --> " + end_code + b"\r\nhello world\r\n\r\n", plain
         expected = b"1\r\n00:00:00,001 --> " + end_code + b"\r\n" + DEFAULT_PREFIX.encode() + b"hello world</b>\r\n\r\n"
@@ -58,7 +60,8 @@ def main(app_binary, probe_binary):
         with open(probe_log) as f:
             seen = f.read().split()
         assert "F9" not in seen and "F10" not in seen, f"the other window received {seen}"
-        print(f"first cue ok: end {end:.3f} s after {held:.3f} s, {colours} colours in the video panel")
+        print(f"first cue ok: end {end:.3f} s within [{earliest:.3f}, {latest:.3f}] s, "
+              f"{colours} colours in the video panel")
     finally:
         app.close()
         probe.terminate()

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
+#include <mpv/client.h>
+
+#include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 #include "support/QtPrint.h"
 
@@ -15,6 +18,11 @@ namespace {
 
 // Deadlines only bound a hang; nothing here measures how fast mpv is.
 constexpr int Deadline = 20000;
+// Clip's frame step (25 fps): an exact seek stands on a frame at most this far from its target.
+constexpr double ClipFrameStep = 1.0 / 25;
+// How far a read while playing may run ahead of the time played: mpv reports a frame as it queues
+// it, a frame before it is due, and a read carries that on by the clock for up to one more frame.
+constexpr double ReadAhead = 2 * ClipFrameStep;
 
 class MpvPlayerTest : public ::testing::Test {
 protected:
@@ -35,12 +43,48 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() > seconds; }, Deadline))
             << "stuck at " << player.currentPosition() << ", " << player.status().toStdString();
     }
+
+    // mpv's own view, asked synchronously: the request is answered after every command sent before it.
+    bool mpvFlag(const char* name)
+    {
+        int flag = -1;
+        EXPECT_GE(mpv_get_property(player.handle(), name, MPV_FORMAT_FLAG, &flag), 0) << name;
+        return flag == 1;
+    }
+    double mpvSeconds(const char* name)
+    {
+        double value = -1;
+        EXPECT_GE(mpv_get_property(player.handle(), name, MPV_FORMAT_DOUBLE, &value), 0) << name;
+        return value;
+    }
+
+    // Waits until mpv stands paused and done seeking within a frame of this position, then until
+    // the player has taken in every event mpv sent on the way.
+    void waitUntilStandingAt(double seconds)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return mpvFlag("pause") && !mpvFlag("seeking") &&
+                       std::abs(mpvSeconds("time-pos") - seconds) <= ClipFrameStep;
+            },
+            Deadline))
+            << "mpv at " << mpvSeconds("time-pos") << " s, asked for " << seconds;
+        settle();
+    }
+
+    // Handles every event posted so far, mpv's wakeups included: a marker posted now arrives after them.
+    static void settle()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, Deadline));
+    }
 };
 
 TEST_F(MpvPlayerTest, OpensLoadedAndStoppedAtZero)
 {
     openStopped(TestVideo::Clip);
-    QTest::qWait(300);  // a player that plays on its own would move by now
+    waitUntilStandingAt(0);  // mpv itself paused: nothing will move
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
@@ -62,17 +106,24 @@ TEST_F(MpvPlayerTest, PlayAdvancesAndPauseHolds)
     EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
     EXPECT_EQ(player.status(), QStringLiteral(u"正在播放"));
     playUntilPast(1.2);
-    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:01"));
     EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
 
     player.pause();
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
-    QTest::qWait(500);
+    // Frames played before mpv took the pause may still come in; once mpv says it is paused,
+    // the player's position is mpv's and stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvFlag("pause"); }, Deadline));
+    const double stood = mpvSeconds("time-pos");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() == stood; }, Deadline))
+        << player.currentPosition() << " s, mpv stands at " << stood;
     EXPECT_EQ(player.playState(), MpvPlayer::Paused);
     EXPECT_EQ(player.status(), QStringLiteral(u"已暂停"));
     const double held = player.currentPosition();
-    QTest::qWait(300);
+    EXPECT_GE(held, 1.2 - ClipFrameStep);
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:%1").arg(int(held), 2, 10, QChar(u'0')));
+    settle();
     EXPECT_EQ(player.currentPosition(), held);
+    EXPECT_EQ(mpvSeconds("time-pos"), held);
 }
 
 TEST_F(MpvPlayerTest, StopReturnsToZeroPaused)
@@ -82,7 +133,7 @@ TEST_F(MpvPlayerTest, StopReturnsToZeroPaused)
     player.stop();
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
-    QTest::qWait(500);
+    waitUntilStandingAt(0);
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
@@ -95,19 +146,22 @@ TEST_F(MpvPlayerTest, ReadAfterSeekGivesTargetAtOnce)
     for (const double target : targets) {
         player.setCurrentPosition(target);
         EXPECT_EQ(player.currentPosition(), target);
-        QTest::qWait(400);
-        // Paused, an exact seek stands on the frame at the target (25 fps: 40 ms apart).
-        EXPECT_NEAR(player.currentPosition(), target, 0.041) << "after settling at " << target;
+        waitUntilStandingAt(target);
+        // Paused, an exact seek stands on the frame at the target.
+        EXPECT_NEAR(player.currentPosition(), target, ClipFrameStep) << "after settling at " << target;
     }
 
     player.play();
     for (const double target : targets) {
+        QElapsedTimer since;
+        since.start();
         player.setCurrentPosition(target);
         EXPECT_EQ(player.currentPosition(), target);
         EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
         if (target < 29) {
             playUntilPast(target + 0.3);
-            EXPECT_LT(player.currentPosition(), target + 1.5)
+            // Played on from the target for no longer than the time since the seek.
+            EXPECT_LE(player.currentPosition(), target + since.elapsed() / 1000.0 + ReadAhead)
                 << "the seek to " << target << " did not happen";
         }
     }
@@ -118,12 +172,14 @@ TEST_F(MpvPlayerTest, RapidSeeksEndAtTheLast)
     openStopped(TestVideo::Clip);
     player.play();
     // As a timer tick would: several seeks before mpv has answered any of them.
+    QElapsedTimer since;
+    since.start();
     for (const double target : {20.0, 3.0, 15.0, 8.5}) {
         player.setCurrentPosition(target);
         EXPECT_EQ(player.currentPosition(), target);
     }
     playUntilPast(8.8);
-    EXPECT_LT(player.currentPosition(), 10.0);
+    EXPECT_LE(player.currentPosition(), 8.5 + since.elapsed() / 1000.0 + ReadAhead);
 }
 
 TEST_F(MpvPlayerTest, SeekWhileOpeningLandsAfterLoad)
@@ -136,10 +192,12 @@ TEST_F(MpvPlayerTest, SeekWhileOpeningLandsAfterLoad)
     EXPECT_EQ(player.readPosition().text, QStringLiteral("00:07"));
 
     // Once mpv plays, its own position takes over: near the target, not back at 0.
+    QElapsedTimer since;
+    since.start();
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() != 7.0; }, Deadline));
-    EXPECT_GT(player.currentPosition(), 6.9);
-    EXPECT_LT(player.currentPosition(), 8.0);
+    EXPECT_GE(player.currentPosition(), 7.0 - ClipFrameStep);
+    EXPECT_LE(player.currentPosition(), 7.0 + since.elapsed() / 1000.0 + ReadAhead);
 }
 
 struct StringCase {
@@ -174,11 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MpvPlayerTest, PositionStringPastOneHourWhilePlaying)
 {
     openStopped(TestVideo::LongClip);
-    // Reads between frames carry the position on by the clock, so just past 3605.2 it is 3605.2-ish.
+    // Reads between frames carry the position on by the clock; once paused, the string shows the
+    // whole seconds of where it stands.
     player.setCurrentPosition(3604.0);
     playUntilPast(3605.2);
-    EXPECT_LT(player.currentPosition(), 3606.0);
-    EXPECT_EQ(player.readPosition().text, QStringLiteral("01:00:05"));
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mpvFlag("pause"); }, Deadline));
+    const double stood = mpvSeconds("time-pos");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition() == stood; }, Deadline));
+    const double held = player.currentPosition();
+    ASSERT_GE(held, 3605.0);
+    ASSERT_LT(held, 3660.0) << "this check's string is for the first minute after the hour";
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("01:00:%1").arg(int(held) - 3600, 2, 10, QChar(u'0')));
 }
 
 TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
@@ -187,14 +252,17 @@ TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
     player.setCurrentPosition(3604.0);
     playUntilPast(3604.0);
     QList<double> reads;
-    QDeadlineTimer sampling(400);
-    while (!sampling.hasExpired()) {
+    QElapsedTimer sampling;
+    sampling.start();
+    while (reads.size() < 30) {
         reads << player.currentPosition();
         QTest::qWait(5);
     }
+    const double span = sampling.elapsed() / 1000.0;
     EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end()));
+    // A read stands still only where it has been carried a whole frame on and waits for the next.
     EXPECT_GT(QSet<double>(reads.begin(), reads.end()).size(), 20) << "reads step by frames only";
-    EXPECT_LT(reads.last(), 3606.0);
+    EXPECT_LE(reads.last() - reads.first(), span + 0.001) << "reads run ahead of the clock";
 }
 
 TEST_F(MpvPlayerTest, PlayAtTheEndStaysThere)
@@ -253,7 +321,7 @@ TEST_F(MpvPlayerTest, OpeningAnotherFileStartsItAtZero)
     openStopped(TestVideo::Clip);
     playUntilPast(2.0);
     openStopped(TestVideo::LongClip);
-    QTest::qWait(300);
+    waitUntilStandingAt(0);
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
@@ -284,7 +352,8 @@ TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
     player.setCurrentPosition(5.0);
     player.pause();
     player.stop();
-    QTest::qWait(200);
+    mpvFlag("idle-active");  // answered once mpv has taken the commands before it
+    settle();
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QString());
@@ -309,7 +378,7 @@ TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
     player.play();
     player.setCurrentPosition(3.0);  // leaves replies and wakeups queued for after the release
     player.release();
-    QTest::qWait(200);
+    settle();
 
     player.setUrl(TestVideoPath(TestVideo::Clip));
     player.play();
@@ -318,7 +387,7 @@ TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
     player.stop();
     player.setPositionRect(QRect(0, 0, 320, 240));
     player.release();
-    QTest::qWait(200);
+    settle();
     EXPECT_EQ(player.currentPosition(), 0.0);
     EXPECT_EQ(player.readPosition().text, QString());
     EXPECT_EQ(player.playState(), MpvPlayer::Released);

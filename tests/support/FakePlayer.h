@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/Errors.h"
 #include "player/MediaPlayer.h"
 
 // A player whose position, position string and play state the test sets. It records
@@ -18,14 +19,26 @@ public:
     QString subtitleScript;  // the last script given
     bool released = false;
     QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "script", "release"
+    // Operations that fail as the real player's do when the engine refuses a command: they throw
+    // Failure with FailureText(name), change nothing and are not recorded in calls. The names are
+    // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "rect", "script").
+    QStringList failing;
 
-    void setUrl(const QString& path) override { url = path; calls << QStringLiteral("url ") + path; }
-    void play() override { calls << QStringLiteral("play"); }
-    void pause() override { calls << QStringLiteral("pause"); }
-    void stop() override { calls << QStringLiteral("stop"); }
+    static QString FailureText(const QString& operation) { return QStringLiteral("player: %1 refused").arg(operation); }
+
+    void setUrl(const QString& path) override
+    {
+        attempt(QStringLiteral("url"));
+        url = path;
+        calls << QStringLiteral("url ") + path;
+    }
+    void play() override { record(QStringLiteral("play")); }
+    void pause() override { record(QStringLiteral("pause")); }
+    void stop() override { record(QStringLiteral("stop")); }
     double currentPosition() const override { return position; }
     void setCurrentPosition(double seconds) override
     {
+        attempt(QStringLiteral("seek"));
         position = seconds;
         calls << QStringLiteral("seek %1").arg(seconds, 0, 'g', 17);
     }
@@ -33,9 +46,15 @@ public:
     int playState() const override { return state; }
     bool openFailed() const override { return failed; }
     QString status() const override { return statusText; }
-    void setPositionRect(const QRect& r) override { rect = r; calls << QStringLiteral("rect"); }
+    void setPositionRect(const QRect& r) override
+    {
+        attempt(QStringLiteral("rect"));
+        rect = r;
+        calls << QStringLiteral("rect");
+    }
     void setSubtitleScript(const QString& ass) override
     {
+        attempt(QStringLiteral("script"));
         subtitleScript = ass;
         calls << QStringLiteral("script");
     }
@@ -43,4 +62,16 @@ public:
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
     int seekCount() const { return static_cast<int>(calls.filter(QStringLiteral("seek ")).size()); }
+
+private:
+    void attempt(const QString& operation) const
+    {
+        if (failing.contains(operation))
+            throw Failure(FailureText(operation));
+    }
+    void record(const QString& operation)
+    {
+        attempt(operation);
+        calls << operation;
+    }
 };

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/Unit1.h"
+#include "app/hotkeys/GlobalHotKeys.h"
+#include "capture/CaptureCycle.h"
+#include "style/StyleStore.h"
+#include "subtitles/VideoOpener.h"
+#include "support/FakePlayer.h"
+#include "support/QtPrint.h"
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Hot keys that the test presses, as the platform would deliver them.
+class RecordingHotKeys : public GlobalHotKeys {
+public:
+    void claim(QWidget*, std::function<void(HotKey)> onPress) override { m_onPress = std::move(onPress); }
+    void release() override { m_onPress = nullptr; }
+
+    // Does nothing once the keys are given back.
+    void press(HotKey key)
+    {
+        if (m_onPress)
+            m_onPress(key);
+    }
+
+private:
+    std::function<void(HotKey)> m_onPress;
+};
+
+// The main window with a fake player and test-pressed hot keys, shown, its timer stopped so
+// each tick is the test's.
+class WindowFixture : public ::testing::Test {
+protected:
+    // Bounds a wait for something the event loop brings about; it only bounds a hang.
+    static constexpr int Deadline = 10000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        form.show();
+        form.Timer1->stop();
+        player.calls.clear();
+    }
+
+    void openVideo(const char* name = "talk.mp4")
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile video(path);
+        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        form.opener().open(path);
+    }
+
+    void at(double seconds, const char* positionString)
+    {
+        player.position = seconds;
+        player.positionString = QString::fromLatin1(positionString);
+    }
+
+    void tick() { form.capture().Timer1Timer(); }
+    void pressEnter() { QTest::keyClick(form.InputEdit, Qt::Key_Return); }
+    void type(const QString& text) { form.InputEdit->setText(text); }
+
+    // Handles every event posted so far: a marker posted now arrives after all of them.
+    static void settle()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reached; }, Deadline));
+    }
+
+    // A hot key pressed and what it brings about handled: the window may take it from its queue.
+    void hotKey(HotKey key)
+    {
+        hotKeys.press(key);
+        settle();
+    }
+
+    // Start at 1.0 s, end at 2.5 s, the player past the end and looped back once, the text typed:
+    // a cue ready for Enter.
+    void markCue(const QString& text)
+    {
+        at(1, "00:01");
+        form.StartTimeButton->click();
+        at(2.5, "00:02");
+        form.EndTimeButton->click();
+        at(2.54, "00:02");
+        tick();
+        type(text);
+    }
+
+    QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    FakePlayer player;
+    RecordingHotKeys hotKeys;
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    TForm1 form{player, nullptr, &hotKeys, store};
+};
