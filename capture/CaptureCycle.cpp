@@ -181,7 +181,6 @@ void CaptureCycle::commit()
     } catch (const FileError& error) {
         m_report(error.message());
     }
-    m_state.EditMode = false;
 }
 
 void CaptureCycle::ResetCapture()
