@@ -266,12 +266,10 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
-    // The typed cue is shown once typing pauses, never between the keys of a burst: an update
-    // holds the GUI thread for milliseconds, and a key read late can come out wrong (xdotool
-    // takes back the key binding it made for a character a few milliseconds after the press).
+    // A burst of keys makes one preview: every update rebuilds the player's subtitle track.
     m_typedPreview = new QTimer(this);
     m_typedPreview->setSingleShot(true);
-    m_typedPreview->setInterval(300);
+    m_typedPreview->setInterval(30);
     connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
