@@ -44,6 +44,9 @@ xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 # Tells scripts started under it that they already have a display of their own.
 export CUEWRIGHT_OWN_DISPLAY="$DISPLAY"
 unset WAYLAND_DISPLAY
+# Temporary files go with the rest, even those of a test killed before it could clean up.
+export TMPDIR="$dir/tmp"
+mkdir "$TMPDIR"
 export QT_QPA_PLATFORM=xcb  # even when the session asks Qt for Wayland
 
 # setsid: the command and its children form one process group that stop() can end together. Its pid
