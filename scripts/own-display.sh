@@ -49,8 +49,8 @@ export TMPDIR="$dir/tmp"
 mkdir "$TMPDIR"
 export QT_QPA_PLATFORM=xcb  # even when the session asks Qt for Wayland
 
-# setsid: the command and its children form one process group that stop() can end together. Its pid
-# leads that group, as bash runs it in the background without a fork of its own in between.
+# setsid: the command and its children form one process group that stop() can end together. A script's
+# background child leads no group, so setsid needs no fork and its pid is the new group's id.
 setsid "$@" </dev/null &
 group=$!
 status=0
