@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +73,18 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, const QStrin
     l->setFont(font);
     l->adjustSize();
     return l;
+}
+
+// The installed look-alikes of the title row's fonts run wider than the faces it was laid out
+// for: a label there takes the largest size at which it ends where the next one begins.
+void shrinkToEndBefore(QLabel* l, int right)
+{
+    QFont font = l->font();
+    while (l->x() + l->sizeHint().width() > right && font.pixelSize() > 1) {
+        font.setPixelSize(font.pixelSize() - 1);
+        l->setFont(font);
+    }
+    l->adjustSize();
 }
 
 QPushButton* button(QWidget* parent, const char* name, QRect rect, const QString& caption, const QString& hint,
@@ -150,6 +163,9 @@ void TForm1::createControls()
     Label4 = place(new QLabel(QStringLiteral(u"当前位置：  "), Panel1), "Label4", 419, 12, 75, 16);
     Label4->setFont(pixelFont(font().family(), 15));
     Label1 = label(Panel1, "Label1", 502, 11, QString(), pixelFont(font().family(), 16, true));
+    shrinkToEndBefore(Label5, Label7->x());
+    shrinkToEndBefore(Label7, Label8->x());
+    shrinkToEndBefore(Label8, Label4->x());
 
     OpenButton = button(Panel1, "OpenButton", {32, 63, 99, 38}, QStringLiteral(u"打开视频[&O]"), QString(),
                         pixelFont(font().family(), 16));
@@ -184,12 +200,12 @@ void TForm1::createControls()
     Memo1->setPlainText(HelpText.join(u'\n'));
     Memo1->setFont(pixelFont(QStringLiteral(u"楷体_GB2312"), 13));
     Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->setEnabled(false);
+    // Read only, without caret or focus, yet enabled: a disabled box would not scroll to its last lines.
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    // Disabled text would be greyed out; the help text is meant to read black on the button colour.
     QPalette help = Memo1->palette();
-    help.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    help.setColor(QPalette::Disabled, QPalette::Base, help.color(QPalette::Button));
+    help.setColor(QPalette::Text, Qt::black);
     help.setColor(QPalette::Base, help.color(QPalette::Button));
     Memo1->setPalette(help);
 
@@ -326,6 +342,7 @@ void TForm1::Timer1Timer()
         return;
     try {
         m_cycle->Timer1Timer();
+        m_opener->followPlayer();
     } catch (const Failure& error) {
         m_tickErrorShown = true;
         ShowErrorBox(this, error.message());
@@ -397,8 +414,45 @@ void TForm1::FormResize()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!m_playerReleased && !filesWrittenOrGivenUp()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+// Every change is written at once, so this asks only after a save failed: the cues would
+// otherwise end with the program.
+bool TForm1::filesWrittenOrGivenUp()
+{
+    for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
+                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？").arg(behind.join(u'\n')),
+                        QMessageBox::NoButton, this);
+        QPushButton* retry = box.addButton(QStringLiteral(u"重新保存"), QMessageBox::AcceptRole);
+        QPushButton* elsewhere = box.addButton(QStringLiteral(u"保存到其他文件夹…"), QMessageBox::ActionRole);
+        QPushButton* discard = box.addButton(QStringLiteral(u"不保存，退出"), QMessageBox::DestructiveRole);
+        box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
+        box.setDefaultButton(retry);
+        box.exec();
+        QStringList failures;
+        if (box.clickedButton() == retry) {
+            failures = m_docs.saveFilesBehind();
+        } else if (box.clickedButton() == elsewhere) {
+            const QString folder = QFileDialog::getExistingDirectory(this);
+            if (folder.isEmpty())
+                continue;
+            failures = m_docs.saveCopiesTo(folder);
+            if (failures.isEmpty())
+                return true;  // both files are safe in the other folder
+        } else {
+            return box.clickedButton() == discard;
+        }
+        if (!failures.isEmpty())
+            ShowErrorBox(this, failures.join(u'\n'));
+    }
+    return true;
 }
 
 void TForm1::FormClose()
@@ -415,5 +469,12 @@ void TForm1::FormClose()
 
 void TForm1::reportError(const QString& message)
 {
-    ShowErrorBox(this, message);
+    // Shown once the handler that raised it has finished: a box opened in the middle of a commit
+    // or an edit would let the hot keys act on documents that are half changed. The reports of
+    // one handler make one box.
+    if (m_pendingReports.contains(message))
+        return;
+    m_pendingReports << message;
+    if (m_pendingReports.size() == 1)
+        QTimer::singleShot(0, this, [this] { ShowErrorBox(this, std::exchange(m_pendingReports, {}).join(u'\n')); });
 }

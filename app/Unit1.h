@@ -91,6 +91,7 @@ private:
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);
+    bool filesWrittenOrGivenUp();
 
     MediaPlayer& m_player;
     QWidget* m_videoWidget;
@@ -106,6 +107,7 @@ private:
     QTimer* m_positionRefresh;
     QTimer* m_typedPreview;
     QString m_paintedPosition;
+    QStringList m_pendingReports;
     bool m_previewQueued = false;
     bool m_shown = false;
     bool m_playerReleased = false;

@@ -1,17 +1,77 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 #include <clocale>
+#include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "app/ErrorBox.h"
+#include "app/FontAliases.h"
+#include "app/Language.h"
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "common/Errors.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
+#include "subtitles/VideoOpener.h"
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Cuewright"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CUEWRIGHT_VERSION));
+}
+
+void describeCommandLine(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(u"边播放视频边制作 SRT 字幕。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral(u"启动时打开的视频文件"),
+                                 QStringLiteral("[FILE]"));
+}
+
+// --help and --version answer on the terminal and end the process before anything needs a
+// display. Everything else is read once the application object has taken Qt's own options.
+void answerHelpAndVersion(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    UseProgramLanguage(app);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    (void)parser.parse(app.arguments());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp();
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+}
+
+// The video named on the command line, as an absolute path; empty when none is named.
+// A wrong command line is answered on the terminal and ends the process.
+QString videoFromCommandLine(const QCoreApplication& app, const char* program)
+{
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return {};
+    const QFileInfo video(files.first());
+    const char* problem = files.size() > 1 ? "只能打开一个视频文件" : !video.isFile() ? "找不到视频文件" : nullptr;
+    if (problem) {
+        std::fprintf(stderr, "%s: %s: %s\n", program, problem, qPrintable(files.join(u' ')));
+        std::exit(2);
+    }
+    return video.absoluteFilePath();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,9 +83,15 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 16 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024);
 #endif
+    UseFontAliases(ProgramDir());
+    answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Cuewright"));
+    nameApplication();
+    UseProgramLanguage(app);
+    const QString video = videoFromCommandLine(app, argv[0]);
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
+    // The desktop matches the window to its entry (and so its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.cuewright.Cuewright"));
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -36,11 +102,15 @@ int main(int argc, char** argv)
         ShowErrorBox(nullptr, error.message());
         return 1;
     }
-    auto* video = new MpvVideoWidget(*player);
+    auto* videoWidget = new MpvVideoWidget(*player);
     const auto hotKeys = CreateGlobalHotKeys();
     const StyleStore styleStore = StyleStore::forCurrentUser();
-    TForm1 form(*player, video, hotKeys.get(), styleStore);
+    TForm1 form(*player, videoWidget, hotKeys.get(), styleStore);
     form.show();
+    // A video named on the command line opens as one chosen in the file dialog does, once the
+    // window is up, so that the question about an existing subtitle file shows over it.
+    if (!video.isEmpty())
+        QTimer::singleShot(0, &form, [&form, video] { form.opener().open(video); });
 #if defined(__GLIBC__)
     QTimer trim;
     QObject::connect(&trim, &QTimer::timeout, [] { malloc_trim(0); });

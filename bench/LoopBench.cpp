@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     player.setUrl(QString::fromLocal8Bit(argv[1]));
     player.stop();
-    if (!QTest::qWaitFor([&] { return player.currentPositionString() == QStringLiteral("00:00"); }, 10000))
+    if (!QTest::qWaitFor([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 10000))
         return 1;
     player.setCurrentPosition(4.0);
     player.play();

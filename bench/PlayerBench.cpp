@@ -60,7 +60,7 @@ void BM_ReadPositionString(benchmark::State& bench)
 {
     MpvPlayer& player = playingPlayer();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(player.currentPositionString());
+        benchmark::DoNotOptimize(player.readPosition().text);
 }
 BENCHMARK(BM_ReadPositionString);
 

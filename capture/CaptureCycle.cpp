@@ -9,10 +9,12 @@
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/StylePrefix.h"
+#include "subtitles/CueListText.h"
 #include "subtitles/SubtitleDocuments.h"
 
 namespace {
 const QString StatusPadding(21, u' ');
+const QString NoticeSeparator = QStringLiteral("  ");
 // The first cue of a new file starts just after the player's position, so its start is
 // greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
@@ -37,6 +39,15 @@ CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDoc
       m_currentStyle(std::move(currentStyle)),
       m_report(std::move(report))
 {
+    // The cue text is one line of each file: a break pasted, dropped or composed into the box
+    // would split the cue block and leave the two documents out of step.
+    QObject::connect(m_ui.InputEdit, &QLineEdit::textChanged, m_ui.InputEdit, [box = m_ui.InputEdit](const QString& text) {
+        if (!HasLineBreak(text))
+            return;
+        const qsizetype caret = JoinLineBreaks(text.left(box->cursorPosition())).size();
+        box->setText(JoinLineBreaks(text));
+        box->setCursorPosition(static_cast<int>(caret));
+    });
 }
 
 QString CaptureCycle::CurrentTimeCode()
@@ -47,11 +58,11 @@ QString CaptureCycle::CurrentTimeCode()
         if (m_player.playState() == MediaPlayer::PlayStatePlaying)
             m_state.SeekPending = false;
     }
-    m_lastPositionString = m_player.currentPositionString();
-    const double position = m_player.currentPosition();
+    const MediaPlayer::PositionReading position = m_player.readPosition();
+    m_lastPositionString = position.text;
     tidyBox(m_ui.Edit1);
     tidyBox(m_ui.Edit2);
-    return TimeCodeFromPosition(m_lastPositionString, position);
+    return TimeCodeFromPosition(position.text, position.seconds);
 }
 
 void CaptureCycle::tidyBox(QLineEdit* box)
@@ -60,15 +71,30 @@ void CaptureCycle::tidyBox(QLineEdit* box)
         box->setText(ZeroTimeCode);
 }
 
-void CaptureCycle::Timer1Timer()
+void CaptureCycle::showStatus()
 {
-    const QString status = m_player.status();
+    QString status = m_player.status();
+    for (const QString* notice : {&m_state.CaptureNotice, &m_state.CueListNotice}) {
+        if (!notice->isEmpty())
+            status += NoticeSeparator + *notice;
+    }
     const QString shown = m_ui.Label2->text();
     // Compared in place, so an unchanged status costs no new string at every tick.
     if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status)) {
         m_ui.Label2->setText(status + StatusPadding);
         m_ui.Label2->adjustSize();
     }
+}
+
+void CaptureCycle::setCaptureNotice(const QString& notice)
+{
+    m_state.CaptureNotice = notice;
+    showStatus();
+}
+
+void CaptureCycle::Timer1Timer()
+{
+    showStatus();
     CurrentTimeCode();
     if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
@@ -83,6 +109,7 @@ void CaptureCycle::Timer1Timer()
 
 void CaptureCycle::StartTimeButtonClick()
 {
+    setCaptureNotice(QString());
     m_player.play();
     const QString start = m_ui.Edit1->text();
     if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
@@ -96,8 +123,13 @@ void CaptureCycle::StartTimeButtonClick()
 
 void CaptureCycle::EndTimeButtonClick()
 {
+    setCaptureNotice(QString());
     m_state.CueEnd = m_player.currentPosition();
     m_ui.Edit2->setText(CurrentTimeCode());
+    // Until the player runs past the end, the next cue starts where this one ends: a commit
+    // that comes first (a paused player, keys in one burst) must not send the player back.
+    m_state.NextCueStart = m_state.CueEnd;
+    m_state.NextCueStartText = m_ui.Edit2->text();
     FocusCueText();
 }
 
@@ -112,16 +144,28 @@ void CaptureCycle::FocusCueText()
 
 void CaptureCycle::InputEditKeyDown(int key)
 {
-    const bool typing = !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled();
+    // While the cue list is edited the boxes show the cue under the caret, not a new one.
+    const bool typing =
+        !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled() && !m_state.EditMode;
     if (typing && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_ui.InputEdit->text().isEmpty())
         commit();
 }
 
 void CaptureCycle::commit()
 {
+    const QString start = TrimBlanks(m_ui.Edit1->text());
+    const QString end = TrimBlanks(m_ui.Edit2->text());
+    // A time line that SRT readers cannot take would merge the cue into the one before it.
+    // The text stays in the box and the marks can be taken anew.
+    if (const QString missing = MissingMarks(start, end); !missing.isEmpty()) {
+        setCaptureNotice(missing);
+        m_ui.StartTimeButton->setEnabled(true);
+        m_ui.EndTimeButton->setEnabled(true);
+        return;
+    }
     m_state.CueCount += 1;
-    m_docs.AppendCueBlock(m_state.CueCount, TrimBlanks(m_ui.Edit1->text()), TrimBlanks(m_ui.Edit2->text()),
-                          m_ui.InputEdit->text(), m_currentStyle(), m_state.CustomStyleActive);
+    m_docs.AppendCueBlock(m_state.CueCount, start, end, m_ui.InputEdit->text(), m_currentStyle(),
+                          m_state.CustomStyleActive);
     m_ui.InputEdit->clear();
     m_ui.Edit1->setText(m_state.NextCueStartText);
     m_ui.StartTimeButton->setEnabled(true);

@@ -38,6 +38,9 @@ public:
     const QString& LastPositionString() const { return m_lastPositionString; }
 
     void Timer1Timer();
+    // The status line: the player's status, then what the user must know (a cue not committed,
+    // a broken time line in the cue list).
+    void showStatus();
     void StartTimeButtonClick();
     void EndTimeButtonClick();
     void FocusCueText();
@@ -48,6 +51,7 @@ public:
 
 private:
     void tidyBox(QLineEdit* box);
+    void setCaptureNotice(const QString& notice);
     void commit();
 
     MediaPlayer& m_player;

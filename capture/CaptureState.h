@@ -23,6 +23,11 @@ struct CaptureState {
     bool CustomStyleActive = false;  // the formatted document carries the custom prefix
     bool SeekPending = false;  // the next time-code read seeks to ResumePosition and plays
 
+    // Shown after the player's status until the cause is gone: why Enter committed nothing,
+    // and which time line of the cue list does not parse.
+    QString CaptureNotice;
+    QString CueListNotice;
+
     bool EditMode = false;
     int EditLineIndex = 0;
     QString EditLineText;

@@ -1,8 +1,8 @@
 #include "capture/TimeCode.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 
 #include "common/Errors.h"
@@ -18,7 +18,10 @@ QString MillisecondsText(double seconds)
     char digits[15];
     digits[0] = text[0];
     std::copy(text + 2, text + 16, digits + 1);
-    const int exponent = std::atoi(std::find(text, end, 'e') + 1);
+    // to_chars writes no terminator: the exponent is read from the written characters only.
+    const char* e = std::find(text, end, 'e') + 1;
+    int exponent = 0;
+    std::from_chars(e + (*e == '+'), end, exponent);
     QString millis(3, u'0');
     for (int i = 0; i < 3; ++i) {
         const int at = exponent + 1 + i;  // the digit's place in `digits`
@@ -59,4 +62,21 @@ long double TimeCodeToSeconds(const QString& timeCode)
     const int secs = timeField(timeCode, 6, 2);
     const int millis = timeField(timeCode, 9, 3);
     return static_cast<long double>(hours * 3600 + minutes * 60 + secs) + millis / 1000.0L;
+}
+
+bool IsTimeCode(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3}$"));
+    return form.match(text).hasMatch();
+}
+
+QString MissingMarks(const QString& start, const QString& end)
+{
+    if (!IsTimeCode(start))
+        return QStringLiteral(u"本句未保存：起始时间无效，请按 F9 重新标记");
+    if (!IsTimeCode(end))
+        return QStringLiteral(u"本句未保存：终止时间无效，请按 F10 重新标记");
+    if (TimeCodeToSeconds(end) <= TimeCodeToSeconds(start))
+        return QStringLiteral(u"本句未保存：终止时间须晚于起始时间，请重新标记");
+    return {};
 }

@@ -18,3 +18,10 @@ QString TimeCodeFromPosition(const QString& positionString, double seconds);
 // Reads hours, minutes, seconds and milliseconds by their fixed positions; the
 // separators are not looked at. Throws ConversionError when a field is not a number.
 long double TimeCodeToSeconds(const QString& timeCode);
+
+// Whether a text is a whole time code: hh:mm:ss,mmm, every field digits.
+bool IsTimeCode(const QString& text);
+
+// Why a cue with these start and end time codes cannot be written, for the user's eyes;
+// empty when both are time codes and the end lies after the start.
+QString MissingMarks(const QString& start, const QString& end);

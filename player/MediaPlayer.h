@@ -14,8 +14,8 @@ public:
 
     // Opens the file at this full path, paused; a file that cannot be played shows in status().
     virtual void setUrl(const QString& path) = 0;
-    // Starts or resumes playback at the current position (at the end: from the start);
-    // with a file open, playState() reads PlayStatePlaying right after.
+    // Starts or resumes playback at the current position; with a file open, playState() reads
+    // PlayStatePlaying right after, except at the end of the media, where nothing changes.
     virtual void play() = 0;
     // Halts playback; the position stays.
     virtual void pause() = 0;
@@ -25,11 +25,18 @@ public:
     virtual double currentPosition() const = 0;
     // Jumps there and goes on playing if it was playing; a read right after gives the new position.
     virtual void setCurrentPosition(double seconds) = 0;
-    // The whole minutes and seconds as mm:ss below one hour, hh:mm:ss from one hour on,
-    // seconds never rounded up; empty while no media is open.
-    virtual QString currentPositionString() const = 0;
+    // The position and its whole minutes and seconds as text, both from one reading, so they
+    // describe the same instant: mm:ss below one hour, hh:mm:ss from one hour on, seconds
+    // never rounded up; the text is empty while no media is open.
+    struct PositionReading {
+        QString text;
+        double seconds = 0;
+    };
+    virtual PositionReading readPosition() const = 0;
     // PlayStatePlaying exactly while playing; other values are not meaningful to callers.
     virtual int playState() const = 0;
+    // The file last given to setUrl() cannot be played; status() says why.
+    virtual bool openFailed() const = 0;
     // What the player is doing, for the user's eyes.
     virtual QString status() const = 0;
     // Where the video is drawn inside its panel: (0, 0, panel width, panel height).

@@ -135,9 +135,9 @@ void MpvPlayer::play()
 {
     if (!m_mpv || (!m_loaded && !m_opening))
         return;
-    // keep-open pauses again at once when unpaused at the end, so start over first.
+    // At the end there is nothing to play: the position stays, so a mark lands after the earlier ones.
     if (m_loaded && m_eof && !m_target)
-        seekOrThrow(0);
+        return;
     m_stopped = false;
     if (playState() != Playing)
         m_timePosAt = std::chrono::steady_clock::now();  // the clock carries on from here, not from the last frame
@@ -187,20 +187,22 @@ void MpvPlayer::setCurrentPosition(double seconds)
     seekOrThrow(seconds);
 }
 
-QString MpvPlayer::currentPositionString() const
+MediaPlayer::PositionReading MpvPlayer::readPosition() const
 {
+    const double seconds = currentPosition();
     if (!m_loaded)
-        return {};
-    const auto whole = static_cast<long long>(std::floor(currentPosition()));
-    // The timer reads this several times a millisecond; it changes once a second.
-    if (whole == m_positionStringSecond && !m_positionString.isEmpty())
-        return m_positionString;
-    const QChar zero(u'0');
-    const QString minutesSeconds =
-        QStringLiteral("%1:%2").arg(whole / 60 % 60, 2, 10, zero).arg(whole % 60, 2, 10, zero);
-    m_positionString = whole < 3600 ? minutesSeconds : QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
-    m_positionStringSecond = whole;
-    return m_positionString;
+        return {QString(), seconds};
+    const auto whole = static_cast<long long>(std::floor(seconds));
+    // The timer reads this several times a millisecond; the text changes once a second.
+    if (whole != m_positionStringSecond || m_positionString.isEmpty()) {
+        const QChar zero(u'0');
+        const QString minutesSeconds =
+            QStringLiteral("%1:%2").arg(whole / 60 % 60, 2, 10, zero).arg(whole % 60, 2, 10, zero);
+        m_positionString =
+            whole < 3600 ? minutesSeconds : QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
+        m_positionStringSecond = whole;
+    }
+    return {m_positionString, seconds};
 }
 
 int MpvPlayer::playState() const

@@ -57,8 +57,9 @@ public:
     void stop() override;
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
-    QString currentPositionString() const override;
+    PositionReading readPosition() const override;
     int playState() const override;
+    bool openFailed() const override { return !m_error.isEmpty(); }
     QString status() const override;
     void setPositionRect(const QRect& rect) override;
     // The script reaches mpv from memory, not from a file; sent once a file is loaded.

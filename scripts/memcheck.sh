@@ -9,11 +9,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
+# Code that PCRE2 compiles for QRegularExpression reads whole 16-byte blocks past a string's end,
+# which valgrind reports but cannot be a fault; the interpreter matches the same.
+export QT_ENABLE_REGEXP_JIT=0
 
 status=0
 for suite in capture style subtitles; do
   echo "== memcheck: $suite"
   valgrind -q --error-exitcode=1 --track-origins=yes --leak-check=no --num-callers=30 \
+    --suppressions="$root/scripts/valgrind.supp" \
     "$root/build/tests/$suite/${suite}_tests" --gtest_brief=1 || status=1
 done
 exit $status

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; exits non-zero on any failure. Everything runs
-# on an Xvfb of its own, never on the session's display, and nothing it started outlives it.
+# Installs what is missing, builds, and runs every test; exits non-zero on any failure. The tests run
+# on an Xvfb of their own, never on the session's display, and nothing they started outlives the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/install-deps.sh"
-[ -n "${DISPLAY:-}" ] && [ "${CUEWRIGHT_OWN_DISPLAY:-}" = "$DISPLAY" ] || exec "$root/scripts/own-display.sh" "$0" "$@"
-"$root/scripts/build.sh"
-echo "== build took $SECONDS s"
-
 status=0
 # Runs one job whatever the outcome of the others, and says how long it took.
 job() {
@@ -15,6 +10,18 @@ job() {
   "$@" || status=1
   echo "== ${1##*/} took $((SECONDS - start)) s"
 }
+
+if [ -z "${DISPLAY:-}" ] || [ "${CUEWRIGHT_OWN_DISPLAY:-}" != "$DISPLAY" ]; then
+  "$root/scripts/install-deps.sh"
+  "$root/scripts/build.sh"
+  echo "== build took $SECONDS s"
+  # What a desktop installs, checked on the terminal: installing the package may ask for sudo's password.
+  job "$root/scripts/desktop-check.sh"
+  # The rest runs again in this script on a display of its own that ends with it, the status carried on.
+  CUEWRIGHT_TEST_STATUS=$status exec "$root/scripts/own-display.sh" "$0" "$@"
+fi
+status=${CUEWRIGHT_TEST_STATUS:-0}
+
 job ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc)" "$@"
 
 # Hygiene, after the main run and whatever its outcome: every suite but the end-to-end ones under

@@ -4,13 +4,16 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "app/ErrorBox.h"
 #include "capture/CaptureState.h"
+#include "common/Errors.h"
 #include "style/Restyle.h"
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
@@ -32,9 +35,10 @@ W* place(W* widget, const char* name, QRect rect)
     return widget;
 }
 
-QLabel* caption(QWidget* parent, int left, int top, const QString& text)
+QLabel* caption(QWidget* parent, const char* name, int left, int top, const QString& text)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -56,6 +60,24 @@ QComboBox* list(QWidget* parent, const char* name, QRect rect)
     combo->setFocusPolicy(Qt::NoFocus);
     combo->hide();
     return combo;
+}
+
+// The installed families by the names renderers find them by, each once, sorted. Qt names a family
+// that several foundries ship "Family [foundry]", which no renderer knows, and adds generic names
+// (Sans Serif, Serif, Monospace) that stand for some other family.
+QStringList FontFamilyNames()
+{
+    static const QRegularExpression foundry(QStringLiteral(R"( \[[^\]]*\]$)"));
+    const auto bare = [](QString name) { return name.remove(foundry); };
+    QStringList names;
+    for (const QString& family : QFontDatabase::families()) {
+        const QString name = bare(family);
+        if (!QFontDatabase::isPrivateFamily(family) && bare(QFontInfo(QFont(family)).family()) == name)
+            names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    names.removeDuplicates();
+    return names;
 }
 
 }  // namespace
@@ -80,24 +102,27 @@ void TFontOptionForm::createControls()
     CheckBoxDefault->setChecked(true);
     Panel2 = place(new QFrame(this), "Panel2", {40, 32, 297, 193});
 
-    caption(Panel2, 49, 26, QStringLiteral(u"字体颜色："));
+    caption(Panel2, "Label7", 49, 26, QStringLiteral(u"字体颜色："));
     PanelColor = field(Panel2, "PanelColor", {128, 19, 123, 28});
-    caption(Panel2, 49, 66, QStringLiteral(u"字体名称："));
+    caption(Panel2, "Label8", 49, 66, QStringLiteral(u"字体名称："));
     PanelName = field(Panel2, "PanelName", {128, 59, 123, 28});
     FontNameComboBox = list(PanelName, "FontNameComboBox", {0, 5, 123, 19});
-    caption(Panel2, 49, 108, QStringLiteral(u"字体大小："));
+    caption(Panel2, "Label9", 49, 108, QStringLiteral(u"字体大小："));
     PanelSize = field(Panel2, "PanelSize", {128, 101, 123, 28});
     FontSizeComboBox = list(PanelSize, "FontSizeComboBox", {0, 2, 123, 19});
-    caption(Panel2, 49, 149, QStringLiteral(u"字幕位置："));
+    caption(Panel2, "Label10", 49, 149, QStringLiteral(u"字幕位置："));
     auto* panelPos = place(new QFrame(Panel2), "PanelPos", {128, 141, 123, 28});
     panelPos->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* panel5 = place(new QFrame(panelPos), "Panel5", {0, 0, 123, 28});
     panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    caption(panel5, 2, 7, QStringLiteral(u"左:"));
+    caption(panel5, "Label11", 2, 7, QStringLiteral(u"左:"));
     Edit1 = place(new QLineEdit(QStringLiteral("190"), panel5), "Edit1", {20, 3, 34, 21});
-    caption(panel5, 66, 7, QStringLiteral(u"上:"));
+    caption(panel5, "Label12", 66, 7, QStringLiteral(u"上:"));
     Edit2 = place(new QLineEdit(QStringLiteral("270"), panel5), "Edit2", {84, 3, 34, 21});
     SaveButton = place(new QPushButton(QStringLiteral(u"保存[&S]"), this), "SaveButton", {145, 227, 75, 25});
+    // Not the dialog's default button: Enter elsewhere must not save (the filter presses it on Enter).
+    SaveButton->setAutoDefault(false);
+    SaveButton->installEventFilter(this);
 
     for (QLineEdit* box : {Edit1, Edit2}) {
         box->installEventFilter(this);
@@ -179,7 +204,7 @@ void TFontOptionForm::FormShow()
     PanelColor->setFocus();
     FontSizeComboBox->clear();
     FontNameComboBox->clear();
-    FontNameComboBox->addItems(QFontDatabase::families());
+    FontNameComboBox->addItems(FontFamilyNames());
     for (int size = 1; size <= 100; ++size)
         FontSizeComboBox->addItem(QString::number(size));
     LoadStyleFromDocument();
@@ -270,8 +295,13 @@ void TFontOptionForm::restyle()
         return;
     m_docs.formatted().replaceText(result.text);
     m_state.CustomStyleActive = result.customStyleActive;
-    // The change saved the file already; this reports a save that failed, which the change itself drops.
-    m_docs.SaveFormattedFile();
+    // The change saved the file already but drops a failure; saving again reports it. The save goes
+    // on all the same, and the next change of the document writes the file again.
+    try {
+        m_docs.SaveFormattedFile();
+    } catch (const FileError& error) {
+        ShowErrorBox(this, error.message());
+    }
 }
 
 void TFontOptionForm::done(int result)
@@ -291,21 +321,38 @@ void TFontOptionForm::FormClose()
     }
 }
 
+void TFontOptionForm::keyPressEvent(QKeyEvent* event)
+{
+    // Only Save and the close box end the dialog, so Escape does nothing here.
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+// Enter acts in three places: the left box moves on to the top box, the top box to Save, and
+// Save is pressed. The position boxes take digits and dots only.
 bool TFontOptionForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched != Edit1 && watched != Edit2) || event->type() != QEvent::KeyPress)
+    if ((watched != Edit1 && watched != Edit2 && watched != SaveButton) || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        // Enter moves on rather than pressing the dialog's default button.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == SaveButton) {
+        if (enter)
+            SaveButton->click();
+        return enter;
+    }
+    if (enter) {
         if (watched == Edit1)
             Edit2->setFocus();
         else
             SaveButton->setFocus();
         return true;
     }
-    // Keys that type no character (arrows, Delete) pass; of the typed ones only digits and dots do.
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->text().isEmpty())
+    // Tab and Shift+Tab move the focus on. Other keys that type no character (arrows, Delete)
+    // pass; of the typed ones only digits and dots do.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Backspace ||
+        key->key() == Qt::Key_Delete || key->text().isEmpty())
         return false;
     const QChar c = key->text().front();
     return !(c == u'.' || (c >= u'0' && c <= u'9'));

@@ -29,7 +29,8 @@ protected:
 };
 
 // The font settings dialog. It holds the style fields in its controls and the style pair
-// that new cues get. One dialog object serves the whole run; every showing refills it.
+// that new cues get. One dialog object serves the whole run; every showing refills it. It ends
+// only by Save or by its close box.
 class TFontOptionForm : public QDialog {
     Q_OBJECT
 
@@ -68,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "subtitles/SubtitleDocuments.h"
 
+#include <QDir>
+#include <utility>
+
 #include "capture/CaptureState.h"
 #include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleFiles.h"
@@ -23,8 +26,9 @@ void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, S
     if (saved.path == path && saved.revision == doc.revision())
         return;
     saved.path.clear();
+    saved.behind = true;
     SaveSubtitleText(path, doc.text());
-    saved = {path, doc.revision()};
+    saved = {path, doc.revision(), false};
 }
 
 void SubtitleDocuments::SaveFormattedFile() const
@@ -48,13 +52,58 @@ void SubtitleDocuments::clear()
 {
     m_formatted.clear();
     m_plain.clear();
+    // Nothing to keep: the files of the next video are written from its first change on.
+    m_plainSaved = {};
+    m_formattedSaved = {};
     if (m_formattedChanged)
         m_formattedChanged();
 }
 
+QStringList SubtitleDocuments::filesBehind() const
+{
+    QStringList behind;
+    if (m_state.SubtitlePath.isEmpty())
+        return behind;
+    if (m_formattedSaved.behind)
+        behind << m_state.SubtitlePath;
+    if (m_plainSaved.behind)
+        behind << PlainSubtitlePath(m_state);
+    return behind;
+}
+
+QStringList SubtitleDocuments::saveFilesBehind()
+{
+    QStringList failures;
+    for (const auto& save : {&SubtitleDocuments::SaveFormattedFile, &SubtitleDocuments::SavePlainFile}) {
+        try {
+            (this->*save)();
+        } catch (const FileError& error) {
+            failures << error.message();
+        }
+    }
+    return failures;
+}
+
+QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
+{
+    QStringList failures;
+    const QString name = m_state.SubtitleFileName;
+    for (const auto& [doc, file] : {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
+        try {
+            SaveSubtitleText(QDir(folder).filePath(file), doc->text());
+        } catch (const FileError& error) {
+            failures << error.message();
+        }
+    }
+    return failures;
+}
+
 void SubtitleDocuments::TempRichEditChange()
 {
-    if (!m_state.LoadingExisting) {
+    if (m_state.LoadingExisting) {
+        // The file is what was just loaded: nothing of the user's is waiting to be written.
+        m_formattedSaved = {m_state.SubtitlePath, m_formatted.revision(), false};
+    } else {
         // A failure here is dropped on purpose: the save at the end of the commit reports it,
         // and the next change tries again.
         try {
@@ -68,8 +117,10 @@ void SubtitleDocuments::TempRichEditChange()
 
 void SubtitleDocuments::UserRichEditChange()
 {
-    if (m_state.LoadingExisting)
+    if (m_state.LoadingExisting) {
+        m_plainSaved = {PlainSubtitlePath(m_state), m_plain.revision(), false};
         return;
+    }
     if (m_plainEditSync)
         m_plainEditSync();
     // Reported here rather than thrown, so a commit that meets a full disk still appends

@@ -39,12 +39,20 @@ public:
     // Empties the formatted document, then the plain cue list, writing no file.
     void clear();
 
+    // The files that do not yet hold their document's last change (a save failed since), formatted first.
+    QStringList filesBehind() const;
+    // Tries again to write every file that is behind; the reason for each that still fails.
+    QStringList saveFilesBehind();
+    // Writes both documents into another folder under their own file names; the reason for each failure.
+    QStringList saveCopiesTo(const QString& folder) const;
+
 private:
     // Where a document was last written and at which revision, so an unchanged document
     // is not written twice over.
     struct SavedAs {
         QString path;
         quint64 revision = 0;
+        bool behind = false;  // changed since the last successful write
     };
     static void save(const SubtitleDocument& doc, const QString& path, SavedAs& saved);
     void TempRichEditChange();

@@ -38,6 +38,12 @@ void VideoOpener::open(const QString& path)
     RunDropped([&] { openSteps(path); });
 }
 
+void VideoOpener::followPlayer()
+{
+    if (!m_openButton->isEnabled() && m_player.openFailed())
+        m_openButton->setEnabled(true);
+}
+
 void VideoOpener::openSteps(const QString& path)
 {
     m_player.setUrl(path);

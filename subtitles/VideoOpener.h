@@ -25,6 +25,9 @@ public:
     // message, and the open button stays enabled so the user can try again.
     void open(const QString& path);
 
+    // After an open the player may still find the file unplayable: the user may then choose another.
+    void followPlayer();
+
 private:
     void openSteps(const QString& path);
 

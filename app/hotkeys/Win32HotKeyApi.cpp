@@ -32,6 +32,11 @@ int Win32HotKeyApi::pressedKey(const Claim& claim, const void* message)
     return -1;
 }
 
+unsigned long Win32HotKeyApi::messageTime(const void* message)
+{
+    return static_cast<const MSG*>(message)->time;
+}
+
 void Win32HotKeyApi::releaseKeys(const Claim& claim)
 {
     for (int i = 0; i < KeyCount; ++i)

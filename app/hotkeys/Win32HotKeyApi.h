@@ -16,6 +16,8 @@ struct Claim {
 Claim claimKeys(void* window);
 // The index of the key a queued MSG announces (WM_HOTKEY to the claim's window), or -1.
 int pressedKey(const Claim& claim, const void* message);
+// When the message was posted, in the window system's milliseconds.
+unsigned long messageTime(const void* message);
 // Unregisters the four keys, then deletes their atoms.
 void releaseKeys(const Claim& claim);
 

@@ -18,7 +18,7 @@ void Win32HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
         if (!m_claim->registered[i])
             reportUnclaimedHotKey(AllHotKeys[i]);
     }
-    m_onPress = std::move(onPress);
+    m_queue.setTarget(window, std::move(onPress));
     qApp->installNativeEventFilter(this);
 }
 
@@ -29,7 +29,7 @@ void Win32HotKeys::release()
     qApp->removeNativeEventFilter(this);
     Win32HotKeyApi::releaseKeys(*m_claim);
     m_claim.reset();
-    m_onPress = nullptr;
+    m_queue.setTarget(nullptr, nullptr);
 }
 
 bool Win32HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -39,8 +39,6 @@ bool Win32HotKeys::nativeEventFilter(const QByteArray& eventType, void* message,
     const int index = Win32HotKeyApi::pressedKey(*m_claim, message);
     if (index < 0)
         return false;
-    // Called inside the event loop, between other events, like a click. A copy, since it may release the keys.
-    const auto onPress = m_onPress;
-    onPress(AllHotKeys[index]);
+    m_queue.post(AllHotKeys[index], Win32HotKeyApi::messageTime(message));
     return true;
 }

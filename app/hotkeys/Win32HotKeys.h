@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/hotkeys/GlobalHotKeys.h"
+#include "app/hotkeys/HotKeyQueue.h"
 #include "app/hotkeys/Win32HotKeyApi.h"
 
 // RegisterHotKey for the window; Windows posts WM_HOTKEY to it, which Qt's event dispatcher shows to
@@ -19,5 +20,5 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     std::optional<Win32HotKeyApi::Claim> m_claim;
-    std::function<void(HotKey)> m_onPress;
+    HotKeyQueue m_queue;
 };

@@ -77,7 +77,7 @@ void X11HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
             reportUnclaimedHotKey(key);
     }
     xcb_key_symbols_free(symbols);
-    m_onPress = std::move(onPress);
+    m_queue.setTarget(window, std::move(onPress));
     m_claimed = true;
     qApp->installNativeEventFilter(this);
 }
@@ -92,7 +92,7 @@ void X11HotKeys::release()
     xcb_flush(m_connection);
     m_grabs.clear();
     m_held.clear();
-    m_onPress = nullptr;
+    m_queue.setTarget(nullptr, nullptr);
     m_claimed = false;
 }
 
@@ -151,8 +151,6 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     const HotKey key = grab->key;
     if (std::find(m_held.begin(), m_held.end(), keyEvent->detail) == m_held.end())
         m_held.push_back(keyEvent->detail);
-    // Called inside the event loop, between other events, like a click. A copy, since it may release the keys.
-    const auto onPress = m_onPress;
-    onPress(key);
+    m_queue.post(key, keyEvent->time);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include "app/hotkeys/GlobalHotKeys.h"
+#include "app/hotkeys/HotKeyQueue.h"
 
 // Grabs the keys on the X root window through Qt's own xcb connection, so the presses arrive among Qt's
 // native events whichever client's window has the focus.
@@ -32,6 +33,6 @@ private:
     std::vector<Grab> m_grabs;
     // Keycodes whose press was taken, so their release is taken too.
     std::vector<xcb_keycode_t> m_held;
-    std::function<void(HotKey)> m_onPress;
+    HotKeyQueue m_queue;
     bool m_claimed = false;
 };

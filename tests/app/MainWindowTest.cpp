@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +21,7 @@
 #include "style/StyleStore.h"
 #include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
+#include "support/ModalWatcher.h"
 #include "support/QtPrint.h"
 
 namespace {
@@ -126,6 +131,22 @@ TEST_F(MainWindowTest, OpenWithoutSubtitleFileResetsAndWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.final.mp4"});
 }
 
+TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
+{
+    openVideo("notes.txt");
+    EXPECT_FALSE(form.OpenButton->isEnabled());
+    player.failed = true;  // the player finds out once it has tried
+    form.Timer1->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.OpenButton->isEnabled(); }, 5000));
+    player.failed = false;
+    openVideo("talk.mp4");
+    player.statusText = QStringLiteral("ticked");  // seen once the ticks have run, which must leave the button off
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
+    form.Timer1->stop();
+    EXPECT_FALSE(form.OpenButton->isEnabled());
+    EXPECT_EQ(form.state().SubtitlePath, file("talk.srt"));
+}
+
 TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
 {
     for (double position : {0.0, 3.5, 61.25}) {
@@ -209,17 +230,36 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     EXPECT_EQ(form.state().CueCount, 2);
 }
 
-TEST_F(MainWindowTest, CommitWithoutAPassUsesTheLastSampledStart)
+TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
 {
     openVideo();
     at(1, "00:01");
     form.StartTimeButton->click();
+    at(2, "00:02");
     form.EndTimeButton->click();  // paused right at the mark: the player never passes the end
     type(QStringLiteral("a"));
     pressEnter();
-    EXPECT_EQ(form.Edit1->text(), QString());
-    EXPECT_EQ(player.position, 0.0);
     EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,000"));
+    EXPECT_EQ(player.position, 2.0) << "the player must not be sent back to the start of the video";
+
+    // A cue ended and committed before any pass does not go back to the previous cue's pass.
+    form.StartTimeButton->click();
+    at(3.5, "00:03");
+    form.EndTimeButton->click();
+    at(3.54, "00:03");
+    tick();
+    type(QStringLiteral("b"));
+    pressEnter();
+    ASSERT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,540"));
+    at(4.8, "00:04");
+    form.StartTimeButton->click();
+    at(6, "00:06");
+    form.EndTimeButton->click();
+    type(QStringLiteral("c"));
+    pressEnter();
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:06,000"));
+    EXPECT_EQ(player.position, 6.0);
 }
 
 TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
@@ -229,6 +269,9 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     pressEnter();  // mark buttons enabled
     EXPECT_EQ(form.state().CueCount, 0);
 
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
     form.EndTimeButton->click();
     type(QString());
     pressEnter();  // nothing typed
@@ -239,6 +282,271 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     type(QStringLiteral("b"));
     QTest::keyClick(form.InputEdit, Qt::Key_Enter);  // the keypad's Enter commits too
     EXPECT_EQ(form.state().CueCount, 1);
+}
+
+// Marks that would give a time line SRT readers cannot take: Enter commits nothing, says why,
+// keeps the text and lets the marks be taken anew.
+TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
+{
+    struct Case {
+        const char* what;
+        bool openFirst;
+        double start, end;  // positions at F9 and F10; a negative start skips F9
+        const char* startString;
+        const char* endString;
+    };
+    const Case cases[] = {
+        {"no video open", false, 1, 2, "", ""},
+        {"F10 before F9 after opening", true, -1, 0, "", ""},
+        {"a video that cannot be played", true, 0, 0, "", ""},
+        // After an earlier cue, so the start mark is read from the player.
+        {"zero length", true, 5, 5, "00:05", "00:05"},
+        {"end before start", true, 5, 4, "00:05", "00:04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        FakePlayer fake;
+        TForm1 window{fake, nullptr, nullptr, store};
+        window.show();
+        window.Timer1->stop();
+        const QString video = folder.filePath(QStringLiteral("v.mp4"));
+        if (c.openFirst) {
+            QFile(video).open(QIODevice::WriteOnly);
+            window.opener().open(video);
+        }
+        if (c.start > 0)
+            window.Edit1->setText(QStringLiteral("00:00:01,000"));
+        if (c.start >= 0) {
+            fake.position = c.start;
+            fake.positionString = QString::fromLatin1(c.startString);
+            window.StartTimeButton->click();
+            if (QString::fromLatin1(c.startString).isEmpty() && c.openFirst)
+                window.Edit1->setText(QStringLiteral(",000"));  // what a mark on an empty player gives
+        }
+        fake.position = c.end;
+        fake.positionString = QString::fromLatin1(c.endString);
+        window.EndTimeButton->click();
+        window.InputEdit->setText(QStringLiteral("kept"));
+        QTest::keyClick(window.InputEdit, Qt::Key_Return);
+
+        EXPECT_EQ(window.state().CueCount, 0);
+        EXPECT_TRUE(window.documents().plain().isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("NoFormatv.srt"))));
+        EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
+        EXPECT_TRUE(window.StartTimeButton->isEnabled());
+        EXPECT_TRUE(window.EndTimeButton->isEnabled());
+        EXPECT_TRUE(window.Label2->text().contains(QStringLiteral(u"本句未保存"))) << window.Label2->text().toStdString();
+
+        // Marks taken anew commit the kept text, and the notice goes.
+        fake.position = 7;
+        fake.positionString = QStringLiteral("00:07");
+        window.StartTimeButton->click();
+        EXPECT_FALSE(window.Label2->text().contains(QStringLiteral(u"本句未保存")));
+        fake.position = 8.5;
+        fake.positionString = QStringLiteral("00:08");
+        window.EndTimeButton->click();
+        QTest::keyClick(window.InputEdit, Qt::Key_Return);
+        EXPECT_EQ(window.state().CueCount, 1);
+        const QStringList lines = window.documents().plain().lines();
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" --> 00:00:08,500"))) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("kept"));
+    }
+}
+
+TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
+{
+    openVideo();
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    pressEnter();
+    ASSERT_EQ(form.state().CueCount, 1);
+
+    form.EditButton->click();
+    form.UserRichEdit->moveCursor(QTextCursor::Start);
+    form.UserRichEdit->moveCursor(QTextCursor::Down);  // onto the time line: the boxes show that cue
+    QTest::keyClick(form.UserRichEdit, Qt::Key_Right);
+    type(QStringLiteral("stray"));
+    pressEnter();
+    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.documents().plain().lines().size(), 4);
+    EXPECT_FALSE(form.StartTimeButton->isEnabled()) << "the mark buttons stay off while the list is shown";
+    EXPECT_TRUE(form.state().EditMode);
+}
+
+// Qt's line edit keeps line ends on paste; each would split the cue block in both files.
+TEST_F(MainWindowTest, LineBreaksInTheCueTextBecomeBlanks)
+{
+    struct Case {
+        QString reaching;  // what a paste, drop or input method puts into the box
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a  b")},
+        {QStringLiteral("one\n"), QStringLiteral("one ")},
+        {QStringLiteral("x\ry"), QStringLiteral("x y")},
+        {QStringLiteral(u"甲\u2028乙\u2029丙"), QStringLiteral(u"甲 乙 丙")},
+    };
+    openVideo();
+    for (const Case& c : cases) {
+        form.InputEdit->clear();
+        form.InputEdit->insert(QStringLiteral("<"));
+        form.InputEdit->insert(c.reaching);  // as a paste inserts at the caret
+        form.InputEdit->insert(QStringLiteral(">"));
+        EXPECT_EQ(form.InputEdit->text(), u'<' + c.shown + u'>');
+    }
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("p\nq"));
+    form.InputEdit->clear();
+    QApplication::sendEvent(form.InputEdit, &composed);
+    EXPECT_EQ(form.InputEdit->text(), QStringLiteral("p q"));
+
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    form.InputEdit->clear();
+    form.InputEdit->insert(QStringLiteral("one\n"));
+    pressEnter();
+    const QStringList plain = form.documents().plain().lines();
+    const QStringList formatted = form.documents().formatted().lines();
+    ASSERT_EQ(plain.size(), 4);
+    ASSERT_EQ(formatted.size(), 4);
+    EXPECT_EQ(plain[2], QStringLiteral("one "));
+    EXPECT_EQ(formatted[2], FullDefaultPrefix + QStringLiteral("one </b>"));
+}
+
+// Answers the first message box (or folder dialog) that opens with the named button (or folder).
+class Answerer {
+public:
+    explicit Answerer(QString answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    questions << box->text();
+                    for (QAbstractButton* b : box->buttons()) {
+                        if (b->text() == m_answer)
+                            b->click();
+                    }
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    dialog->setDirectory(folder);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+    QString folder;  // what a folder dialog is given
+    QStringList questions;
+
+private:
+    QString m_answer;
+    QTimer m_timer;
+};
+
+// Both files fail to save in one commit: one box names both, and it opens only once the commit is
+// done, so nothing (a hot key, a click) can act on documents that are half changed.
+TEST_F(MainWindowTest, SaveFailuresOfACommitMakeOneBoxAfterIt)
+{
+    openVideo();
+    QDir(dir.path()).mkdir(QStringLiteral("talk.srt"));  // a folder where each file should go
+    QDir(dir.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    ModalWatcher boxes;
+    pressEnter();
+    EXPECT_EQ(boxes.texts, QStringList()) << "no box inside the commit";
+    EXPECT_EQ(form.documents().plain().lineCount(), 4);
+    EXPECT_EQ(form.documents().formatted().lineCount(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file("talk.srt"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file("NoFormattalk.srt"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.texts[0].count(u'\n'), 1) << "one line a file";
+}
+
+// A save failed and the cue is only in memory: closing asks what to do with it, and each answer keeps its word.
+TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
+{
+    struct Case {
+        QString answer;
+        bool closes;
+        bool savedInPlace;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {QStringLiteral(u"取消"), false, false, false},
+        {QStringLiteral(u"重新保存"), true, true, false},
+        {QStringLiteral(u"保存到其他文件夹…"), true, false, true},
+        {QStringLiteral(u"不保存，退出"), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QTemporaryDir folder, other;
+        FakePlayer fake;
+        TForm1 window{fake, nullptr, nullptr, store};
+        window.show();
+        window.Timer1->stop();
+        const QString video = folder.filePath(QStringLiteral("talk.mp4"));
+        QFile(video).open(QIODevice::WriteOnly);
+        window.opener().open(video);
+        const QString plain = folder.filePath(QStringLiteral("NoFormattalk.srt"));
+        QDir(folder.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
+        fake.position = 1;
+        fake.positionString = QStringLiteral("00:01");
+        window.StartTimeButton->click();
+        fake.position = 2;
+        fake.positionString = QStringLiteral("00:02");
+        window.EndTimeButton->click();
+        window.InputEdit->setText(QStringLiteral("one"));
+        {
+            ModalWatcher report;
+            QTest::keyClick(window.InputEdit, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !report.texts.isEmpty(); }, 5000));
+        }
+        ASSERT_TRUE(QDir(plain).removeRecursively());  // the way is free again
+
+        Answerer answerer(c.answer);
+        answerer.folder = other.path();
+        window.close();
+        ASSERT_EQ(answerer.questions.size(), 1);
+        EXPECT_TRUE(answerer.questions[0].contains(plain)) << answerer.questions[0].toStdString();
+        EXPECT_FALSE(answerer.questions[0].contains(folder.filePath(QStringLiteral("talk.srt"))))
+            << "the formatted file was written";
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(fake.released, c.closes);
+        EXPECT_EQ(QFile::exists(plain), c.savedInPlace);
+        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("NoFormattalk.srt"))), c.savedElsewhere);
+        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("talk.srt"))), c.savedElsewhere);
+        if (c.savedInPlace)
+            EXPECT_EQ(readBytes(plain), QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithEverythingWrittenAsksNothing)
+{
+    openVideo();
+    at(1, "00:01");
+    form.StartTimeButton->click();
+    at(2, "00:02");
+    form.EndTimeButton->click();
+    type(QStringLiteral("one"));
+    pressEnter();
+    Answerer answerer(QStringLiteral(u"取消"));
+    form.close();
+    EXPECT_EQ(answerer.questions, QStringList());
+    EXPECT_TRUE(player.released);
 }
 
 TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)

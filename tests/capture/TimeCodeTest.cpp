@@ -46,6 +46,25 @@ TEST(MillisecondsText, RoundsToFifteenDigitsBeforeCutting)
     EXPECT_EQ(MillisecondsText(std::nan("")), QStringLiteral("000"));
 }
 
+// Leaves digits on the stack where the locals of the next call will lie.
+[[gnu::noinline]] void scribbleDigitsOnStack()
+{
+    volatile char junk[4096];
+    for (volatile char& c : junk)
+        c = '7';
+}
+
+TEST(MillisecondsText, ReadsOnlyWhatItWrote)
+{
+    // Digits left over behind the exponent once turned 2.059 into "205".
+    for (int i = 0; i < 50; ++i) {
+        scribbleDigitsOnStack();
+        EXPECT_EQ(MillisecondsText(2.059), QStringLiteral("059"));
+        scribbleDigitsOnStack();
+        EXPECT_EQ(MillisecondsText(0.5), QStringLiteral("500"));
+    }
+}
+
 TEST(TimeCodeToSeconds, ReadsFieldsByPosition)
 {
     struct Case {

@@ -44,16 +44,21 @@ protected:
 
     // F9, half a second of playback, F10, the preview loop once round while the text is
     // typed, Enter. A player that cannot move any more is part of what is tested, so the
-    // waits may run out: the marks then fall where the player stands.
+    // waits may run out: the marks then fall where the player stands, and a cue of no length
+    // is not committed but said so, the text kept for marks taken anew.
     void captureCue()
     {
-        ++cues;
         rig->markStart();
         const double start = player.currentPosition();
         std::ignore = QTest::qWaitFor([&] { return player.currentPosition() > start + 0.5; }, 3000);
         rig->markEnd();
         std::ignore = QTest::qWaitFor([&] { return rig->state.NextCueStart > rig->state.CueEnd; }, 3000);
-        rig->typeAndCommit(QStringLiteral(u"第%1句").arg(cues));
+        const qsizetype before = rig->docs.plain().lineCount();
+        rig->typeAndCommit(QStringLiteral(u"第%1句").arg(cues + 1));
+        if (rig->docs.plain().lineCount() > before)
+            ++cues;
+        else
+            EXPECT_TRUE(rig->statusLine().contains(QStringLiteral(u"本句未保存"))) << rig->statusLine().toStdString();
     }
 
     bool waitForStatus(const std::function<bool(const QString&)>& wanted)
@@ -136,7 +141,7 @@ TEST_F(VideoGoneTest, TruncatedVideoStopsWithTheStatusSayingSoAndCaptureGoesOn)
     player.setUrl(video);
     ASSERT_TRUE(waitForStatus([](const QString& status) { return status.startsWith(CannotPlay); }))
         << rig->statusLine().toStdString();
-    EXPECT_EQ(rig->statusLine(), CannotPlay + QStringLiteral(u"文件是空的"));
+    EXPECT_TRUE(rig->statusLine().startsWith(CannotPlay + QStringLiteral(u"文件是空的"))) << rig->statusLine().toStdString();
     expectEverythingSaved();
 }
 

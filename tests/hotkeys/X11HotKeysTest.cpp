@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -166,6 +168,32 @@ TEST_F(X11HotKeysTest, EachKeyReachesTheHandlerOncePerPressAndNotTheFocusedWindo
     EXPECT_EQ(focusedKeys.keys, QStringList{"F6"});
     // Neither the presses nor their releases went on to Qt's own key handling.
     EXPECT_EQ(passed->seen, (QStringList{"press F6", "release F6"}));
+}
+
+// Keys pressed while the program is busy arrive in one burst; a hot key must not overtake the keys
+// typed before it, nor be overtaken by those after it.
+TEST_F(X11HotKeysTest, PressesTakeEffectInOrderWithTheKeysAroundThem)
+{
+    hotKeys->claim(&window, [this](HotKey key) { calls << QString::fromLatin1(hotKeyName(key)) + ':' + focused.text(); });
+    // press() waits for xdotool without running the event loop, so every key waits unread meanwhile.
+    ASSERT_TRUE(press({"a", "F9", "b", "F10", "c"}));
+    ASSERT_TRUE(arrives([this] { return focused.text() == QStringLiteral("abc"); })) << focused.text().toStdString();
+    EXPECT_EQ(calls, (QStringList{"F9:a", "F10:ab"}));
+}
+
+// Message boxes and dialogs block input to the window behind them, not its hot keys.
+TEST_F(X11HotKeysTest, KeysActWhileAModalDialogIsOpen)
+{
+    claim();
+    QDialog dialog;
+    bool arrived = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        arrived = QTest::qWaitForWindowActive(&dialog) && press({"F9"}) && arrives([this] { return !calls.isEmpty(); });
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(calls, QStringList{"F9"});
 }
 
 TEST_F(X11HotKeysTest, KeysActWhileAnotherProgramsWindowHasTheFocus)

@@ -43,14 +43,14 @@ TEST_F(MpvPlayerTest, OpensLoadedAndStoppedAtZero)
     QTest::qWait(300);  // a player that plays on its own would move by now
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
     EXPECT_EQ(player.status(), QStringLiteral(u"已停止"));
 }
 
 TEST_F(MpvPlayerTest, NothingOpenReadsAsEmpty)
 {
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_EQ(player.readPosition().text, QString());
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
     EXPECT_EQ(player.status(), QStringLiteral(u"就绪"));
 }
@@ -62,7 +62,7 @@ TEST_F(MpvPlayerTest, PlayAdvancesAndPauseHolds)
     EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
     EXPECT_EQ(player.status(), QStringLiteral(u"正在播放"));
     playUntilPast(1.2);
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:01"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:01"));
     EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
 
     player.pause();
@@ -84,7 +84,7 @@ TEST_F(MpvPlayerTest, StopReturnsToZeroPaused)
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
     QTest::qWait(500);
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
 }
 
@@ -133,7 +133,7 @@ TEST_F(MpvPlayerTest, SeekWhileOpeningLandsAfterLoad)
     player.setCurrentPosition(7.0);
     EXPECT_EQ(player.currentPosition(), 7.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() != MpvPlayer::Opening; }, Deadline));
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:07"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:07"));
 
     // Once mpv plays, its own position takes over: near the target, not back at 0.
     player.play();
@@ -159,7 +159,7 @@ TEST_P(MpvPositionStringTest, ShowsWholeSecondsOfPosition)
     openStopped(TestVideo::LongClip);
     const StringCase& c = GetParam();
     player.setCurrentPosition(c.seconds);
-    EXPECT_EQ(player.currentPositionString(), QString::fromLatin1(c.text));
+    EXPECT_EQ(player.readPosition().text, QString::fromLatin1(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ TEST_F(MpvPlayerTest, PositionStringPastOneHourWhilePlaying)
     player.setCurrentPosition(3604.0);
     playUntilPast(3605.2);
     EXPECT_LT(player.currentPosition(), 3606.0);
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("01:00:05"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("01:00:05"));
 }
 
 TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
@@ -197,18 +197,41 @@ TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
     EXPECT_LT(reads.last(), 3606.0);
 }
 
-TEST_F(MpvPlayerTest, PlayAtTheEndStartsOver)
+TEST_F(MpvPlayerTest, PlayAtTheEndStaysThere)
 {
     openStopped(TestVideo::Clip);
     player.setCurrentPosition(29.6);
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == MpvPlayer::Ended; }, Deadline));
     EXPECT_EQ(player.status(), QStringLiteral(u"播放结束"));
+    const double end = player.currentPosition();
+    EXPECT_GT(end, 29.0);
 
+    // A start mark pressed at the end must not send the video back to its start.
     player.play();
-    EXPECT_EQ(player.playState(), MediaPlayer::PlayStatePlaying);
-    playUntilPast(0.5);
-    EXPECT_LT(player.currentPosition(), 29.0);
+    EXPECT_EQ(player.playState(), MpvPlayer::Ended);
+    EXPECT_EQ(player.currentPosition(), end);
+    EXPECT_EQ(player.status(), QStringLiteral(u"播放结束"));
+}
+
+TEST_F(MpvPlayerTest, PositionTextAndSecondsComeFromOneReading)
+{
+    openStopped(TestVideo::LongClip);  // one frame a second: between frames the clock carries the position on
+    player.setCurrentPosition(3604.5);
+    playUntilPast(3604.5);
+    int boundaries = 0;
+    QString last;
+    QDeadlineTimer sampling(2500);
+    while (!sampling.hasExpired()) {
+        const MediaPlayer::PositionReading reading = player.readPosition();
+        const auto whole = static_cast<long long>(reading.seconds);
+        const QString expected = QStringLiteral("01:00:%1").arg(whole - 3600, 2, 10, QChar(u'0'));
+        ASSERT_EQ(reading.text, expected) << "at " << reading.seconds;
+        boundaries += !last.isEmpty() && last != reading.text;
+        last = reading.text;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(boundaries, 1) << "the readings crossed no second boundary";
 }
 
 TEST_F(MpvPlayerTest, SeekThenPlayAtTheEndPlaysFromTarget)
@@ -232,7 +255,7 @@ TEST_F(MpvPlayerTest, OpeningAnotherFileStartsItAtZero)
     openStopped(TestVideo::LongClip);
     QTest::qWait(300);
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QStringLiteral("00:00"));
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
     EXPECT_EQ(player.playState(), MpvPlayer::Stopped);
 }
 
@@ -253,8 +276,9 @@ TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
 {
     openStopped(GetParam().kind);
     EXPECT_EQ(player.status(), QStringLiteral(u"无法播放：") + QString::fromUtf16(GetParam().reason));
+    EXPECT_TRUE(player.openFailed());
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_EQ(player.readPosition().text, QString());
 
     player.play();
     player.setCurrentPosition(5.0);
@@ -263,11 +287,12 @@ TEST_P(MpvBadInputTest, ShowsWhyAndStaysHarmless)
     QTest::qWait(200);
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_EQ(player.readPosition().text, QString());
 
     // The next good file opens as usual and clears the reason.
     openStopped(TestVideo::Clip);
     EXPECT_EQ(player.status(), QStringLiteral(u"已停止"));
+    EXPECT_FALSE(player.openFailed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +320,7 @@ TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
     player.release();
     QTest::qWait(200);
     EXPECT_EQ(player.currentPosition(), 0.0);
-    EXPECT_EQ(player.currentPositionString(), QString());
+    EXPECT_EQ(player.readPosition().text, QString());
     EXPECT_EQ(player.playState(), MpvPlayer::Released);
     EXPECT_EQ(player.status(), QStringLiteral(u"已关闭"));
     EXPECT_EQ(player.handle(), nullptr);

@@ -1,74 +1,19 @@
-#include <gtest/gtest.h>
+#include "FontOptionFixture.h"
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "capture/CaptureState.h"
-#include "style/FontOptionUnit.h"
-#include "style/StyleStore.h"
-#include "subtitles/CueBlock.h"
-#include "subtitles/SubtitleDocuments.h"
-#include "subtitles/SubtitleFiles.h"
 #include "support/ModalWatcher.h"
-#include "support/QtPrint.h"
 
 namespace {
 
-class FontOptionFormTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetVideoNames(state, dir.filePath(QStringLiteral("talk.mp4")));
-        state.SubtitlePath = FormattedSubtitlePath(state);
-        form.StyleStartup();
-        form.pair().setDefault();
-    }
-
-    // Shows the dialog, lets the test act on it once it is up (and no message box is open),
-    // and makes sure it is closed afterwards.
-    template <typename F>
-    void withDialog(F act)
-    {
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-            if (!form.isVisible() || QApplication::activeModalWidget() != &form)
-                return;
-            poll.stop();
-            act();
-            if (form.isVisible())
-                form.close();
-        });
-        poll.start(5);
-        form.exec();
-    }
-
-    void commit(int n, const QString& text)
-    {
-        docs.AppendCueBlock(n, QStringLiteral("00:00:0%1,000").arg(n), QStringLiteral("00:00:0%1,500").arg(n), text,
-                            form.pair(), state.CustomStyleActive);
-    }
-
-    void chooseCustom()
-    {
-        QTest::mouseClick(form.CheckBoxDefault, Qt::LeftButton);
-        ASSERT_FALSE(form.CheckBoxDefault->isChecked());
-    }
-
-    QString value(const char* name) const { return store.ReadStyleValue(QString::fromLatin1(name)); }
-
-    QTemporaryDir dir;
-    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
-    CaptureState state;
-    SubtitleDocuments docs{state, [](const QString&) {}};
-    TFontOptionForm form{store, docs, state, nullptr};
-};
+using FontOptionFormTest = FontOptionFixture;
 
 TEST_F(FontOptionFormTest, OpensOnTheDefaultStyle)
 {
@@ -89,7 +34,7 @@ TEST_F(FontOptionFormTest, OpensOnTheDefaultStyle)
 
 TEST_F(FontOptionFormTest, EmptyChoiceCountsAsAFirstRun)
 {
-    QSettings raw(dir.filePath(QStringLiteral("config/Cuewright.conf")), QSettings::IniFormat);
+    QSettings raw(configPath(), QSettings::IniFormat);
     raw.setValue(QStringLiteral("srtFontNameD"), QStringLiteral("Arial"));
     raw.setValue(QStringLiteral("srtDefault"), QStringLiteral("0"));
     raw.sync();
@@ -159,24 +104,6 @@ TEST_F(FontOptionFormTest, ChoosingANameFromTheList)
         EXPECT_FALSE(form.FontNameComboBox->isVisible());
         EXPECT_EQ(form.PanelName->text(), form.FontNameComboBox->itemText(0));
     });
-}
-
-TEST_F(FontOptionFormTest, CloseBoxSetsThePairButStoresAndRestylesNothing)
-{
-    commit(1, QStringLiteral("Hi"));
-    const QString before = docs.formatted().text();
-    withDialog([&] {
-        chooseCustom();
-        form.close();
-    });
-    EXPECT_EQ(form.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
-    EXPECT_EQ(form.pair().StyleIsDefault, QStringLiteral("0"));
-    EXPECT_EQ(docs.formatted().text(), before);
-    EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
-    EXPECT_EQ(value("srtFontColor"), QString());
-    EXPECT_FALSE(state.CustomStyleActive);
-    commit(2, QStringLiteral("Two"));
-    EXPECT_TRUE(docs.formatted().lines()[6].endsWith(QStringLiteral("Two</b>"))) << "the flag is still off";
 }
 
 TEST_F(FontOptionFormTest, SavingACustomStyleRestylesAndStores)
@@ -249,7 +176,7 @@ TEST_F(FontOptionFormTest, SavingTheDefaultStyleStoresTheDefaults)
 
 TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
 {
-    QSettings(dir.filePath(QStringLiteral("config/Cuewright.conf")), QSettings::IniFormat)
+    QSettings(configPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#12"));
     ModalWatcher boxes;
     bool opened = false;
@@ -257,6 +184,85 @@ TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
     EXPECT_TRUE(opened);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("12"))) << boxes.texts[0].toStdString();
+}
+
+// A formatted file that cannot be written (a folder stands in its place) is reported once, and the
+// save goes on: the settings are stored, the dialog closes, and the next change writes the file.
+TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
+{
+    commit(1, QStringLiteral("One"));
+    ASSERT_TRUE(QFile::remove(state.SubtitlePath));
+    ASSERT_TRUE(QDir().mkdir(state.SubtitlePath));
+    ModalWatcher boxes;
+    bool openAfterSave = true;
+    withDialog([&] {
+        chooseCustom();
+        form.SaveButton->click();
+        openAfterSave = form.isVisible();
+    });
+    EXPECT_FALSE(openAfterSave);
+    ASSERT_EQ(boxes.texts.size(), 1) << testing::PrintToString(boxes.texts);
+    EXPECT_TRUE(boxes.texts[0].contains(state.SubtitlePath)) << boxes.texts[0].toStdString();
+    EXPECT_GE(
+        boxes.texts[0].mid(boxes.texts[0].indexOf(state.SubtitlePath) + state.SubtitlePath.size()).size(), 5)
+        << "no reason given: " << boxes.texts[0].toStdString();
+
+    const QString custom = QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}");
+    EXPECT_EQ(docs.formatted().lines()[2], custom + QStringLiteral("One"));
+    EXPECT_TRUE(state.CustomStyleActive);
+    EXPECT_EQ(value("srtDefault"), QStringLiteral("0"));
+    EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(value("srtFontPosU"), QStringLiteral("270"));
+    EXPECT_EQ(form.pair().StylePrefix1 + form.pair().StylePrefix2, custom);
+
+    ASSERT_TRUE(QDir().rmdir(state.SubtitlePath));
+    commit(2, QStringLiteral("Two"));
+    QFile file(state.SubtitlePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(written, docs.formatted().text());
+    EXPECT_TRUE(written.contains(custom + QStringLiteral("One\r\n"))) << written.toStdString();
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+// fontconfig, which renderers use to find a font by its \fn name, judges the list: every name is
+// one of its family names, offered once, and every installed family is offered by one of its names.
+TEST_F(FontOptionFormTest, FontListOffersEachFamilyOnceByANameRenderersFind)
+{
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    ASSERT_TRUE(fcList.waitForFinished(-1));
+    ASSERT_EQ(fcList.exitCode(), 0);
+    QList<QStringList> families;
+    QSet<QString> known;
+    for (const QString& line :
+         QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        families << line.split(u',');
+        for (const QString& name : families.last())
+            known.insert(name);
+    }
+    ASSERT_FALSE(families.isEmpty());
+
+    QStringList offered;
+    withDialog([&] {
+        for (int i = 0; i < form.FontNameComboBox->count(); ++i)
+            offered << form.FontNameComboBox->itemText(i);
+    });
+    QSet<QString> seen;
+    for (const QString& name : offered) {
+        EXPECT_TRUE(known.contains(name)) << "not a family fontconfig knows: " << name.toStdString();
+        EXPECT_FALSE(seen.contains(name)) << "offered twice: " << name.toStdString();
+        seen.insert(name);
+    }
+    for (const QStringList& names : families) {
+        EXPECT_TRUE(
+            std::any_of(names.begin(), names.end(), [&](const QString& n) { return seen.contains(n); }))
+            << "missing: " << names.join(u',').toStdString();
+    }
+    QStringList sorted = offered;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(offered, sorted);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ public:
     QString positionString;
     int state = 0;
     QString statusText;
+    bool failed = false;  // the opened file cannot be played
     QRect rect;
     QString url;
     QString subtitleScript;  // the last script given
@@ -28,8 +29,9 @@ public:
         position = seconds;
         calls << QStringLiteral("seek %1").arg(seconds, 0, 'g', 17);
     }
-    QString currentPositionString() const override { return positionString; }
+    PositionReading readPosition() const override { return {positionString, position}; }
     int playState() const override { return state; }
+    bool openFailed() const override { return failed; }
     QString status() const override { return statusText; }
     void setPositionRect(const QRect& r) override { rect = r; calls << QStringLiteral("rect"); }
     void setSubtitleScript(const QString& ass) override

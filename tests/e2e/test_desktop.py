@@ -1,0 +1,147 @@
+"""The built program as a desktop user meets it: its command line, its window (the window
+manager's hints, the title row drawn without overlaps, Qt's own texts in Chinese) and a video
+named on the command line opening as one chosen in the file dialog does.
+
+Usage: test_desktop.py PROGRAM command_line|window|open_argument"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import cuewright_e2e as e2e
+
+
+def run(*args, **kw):
+    return subprocess.run(list(args), capture_output=True, text=True, **kw)
+
+
+def start(program, work, *args):
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    log = open(os.path.join(work, "app.log"), "wb")
+    return subprocess.Popen([program, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
+def command_line(program, work):
+    """--help and --version answer on the terminal without a display; a wrong command line is refused."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    version = run(program, "--version", env=env, timeout=30)
+    assert version.returncode == 0 and version.stdout == "Cuewright 6.0\n", version
+    usage = run(program, "--help", env=env, timeout=30)
+    assert usage.returncode == 0, usage
+    for text in ("--help", "--version", "FILE"):
+        assert text in usage.stdout, usage.stdout
+    # Refused before a window opens, naming what was wrong.
+    missing = os.path.join(work, "missing.mp4")
+    for args, named in (([missing], missing), (["a.mp4", "b.mp4"], "b.mp4"), (["--no-such-option"], "no-such-option")):
+        refused = run(program, *args, timeout=30)
+        assert refused.returncode != 0 and named in refused.stderr, (args, refused)
+
+
+def geometry(window):
+    """The window's place and size on the screen: X, Y, WIDTH, HEIGHT."""
+    out = run("xdotool", "getwindowgeometry", "--shell", window).stdout
+    return dict(line.split("=", 1) for line in out.split())
+
+
+def screenshot_gray(x, y, width, height):
+    """A rectangle of the screen as rows of grey levels (0 black .. 255 white)."""
+    shot = os.path.join(tempfile.mkdtemp(), "shot.png")
+    subprocess.run(["import", "-window", "root", shot], check=True)
+    pgm = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-colorspace",
+                          "gray", "-depth", "8", "pgm:-"], check=True, capture_output=True).stdout
+    header = pgm.split(b"\n", 3)
+    w, h = map(int, header[1].split())
+    data = header[3]
+    return [data[r * w:(r + 1) * w] for r in range(h)]
+
+
+def ink_columns(rows, top, bottom, dark=128):
+    return {c for r in range(top, bottom) for c, v in enumerate(rows[r]) if v < dark}
+
+
+def window(program, work):
+    """No maximize box, a sizeable border; the logo, tagline and version each in their own room;
+    the file dialog in Chinese."""
+    app = start(program, work)
+    try:
+        win = e2e.find_window("Subwright")
+        hints = run("xprop", "-id", win, "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS").stdout
+        motif = [int(v, 16) for v in hints.split("=", 1)[1].split("\n")[0].split(",")]
+        functions, decorations = motif[1], motif[2]
+        # Motif bits: functions resize 2, move 4, minimize 8, maximize 16, close 32;
+        # decorations border 2, resize handles 4, title 8, menu 16, minimize 32, maximize 64.
+        assert functions & (2 | 8 | 32) == 2 | 8 | 32 and not functions & 16, hints
+        assert decorations & (2 | 4 | 32) == 2 | 4 | 32 and not decorations & 64, hints
+        assert "maximum size" not in hints, hints
+
+        place = geometry(win)
+        x, y = int(place["X"]), int(place["Y"])
+        rows = screenshot_gray(x, y, 419, 40)  # the title row, up to the position caption at 419
+        # Above the tagline's top (16) and the version's (15) only the logo draws: its ink ends
+        # before the tagline's place at 106.
+        logo = ink_columns(rows, 6, 15)
+        assert logo and min(logo) >= 30 and max(logo) < 106, sorted(logo)
+        row = ink_columns(rows, 6, 40)
+        tagline = {c for c in row if 106 <= c < 207}
+        version = {c for c in row if 207 <= c < 419}
+        assert tagline and version, sorted(row)
+        # Nothing crosses the boundaries between the three labels.
+        assert 105 not in row and 206 not in row, sorted(row)
+
+        e2e.focus(win)
+        e2e.key("alt+o")
+        dialog = e2e.find_window("打开")  # Qt's "Open", in the program's language
+        e2e.focus(dialog)
+        e2e.key("Escape")
+        e2e.wait_for(lambda: not run("xdotool", "search", "--onlyvisible", "--name", "^打开$").stdout,
+                     what="the file dialog to close")
+    finally:
+        stop(app)
+
+
+def open_argument(program, work):
+    """`cuewright VIDEO` beside an existing subtitle file asks the continue question; No keeps the
+    old file as a backup, and the video plays in its panel."""
+    video = os.path.join(work, "talk.mp4")
+    e2e.make_clip(video, seconds=5)
+    formatted = os.path.join(work, "talk.srt")
+    original = b"1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
+    with open(formatted, "wb") as f:
+        f.write(original)
+    app = start(program, work, os.path.relpath(video))
+    try:
+        def question():
+            out = run("xdotool", "search", "--onlyvisible", "--name", "^Subwright$").stdout.split()
+            return out if len(out) == 2 else None
+        windows = e2e.wait_for(question, what="the continue question over the main window")
+        # Both carry the caption; the main window is the one of the designed width.
+        main_window = next(w for w in windows if geometry(w)["WIDTH"] == "728")
+        box = next(w for w in windows if w != main_window)
+        e2e.focus(box)
+        e2e.key("Escape")  # No: start afresh
+        e2e.wait_for(lambda: not os.path.exists(formatted), what="the old subtitle file to be set aside")
+        with open(formatted + ".bak", "rb") as f:
+            assert f.read() == original
+        # The player has the video: testsrc's bars and gradient make many colours in the panel.
+        place = geometry(main_window)
+        x, y = int(place["X"]), int(place["Y"])
+        e2e.wait_for(lambda: e2e.colours_in(x + 52, y + 127, 300, 260) > 50, what="the video in its panel")
+    finally:
+        stop(app)
+
+
+if __name__ == "__main__":
+    program, case = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="cuewright-desktop-")
+    os.chdir(work)
+    {"command_line": command_line, "window": window, "open_argument": open_argument}[case](program, work)
+    print(f"desktop {case} ok")
