@@ -7,7 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-asan"
 "$root/scripts/install-deps.sh"
-[ -n "${DISPLAY:-}" ] && [ "${CUEWRIGHT_OWN_DISPLAY:-}" = "$DISPLAY" ] || exec "$root/scripts/own-display.sh" "$0" "$@"
+if [ -z "${DISPLAY:-}" ] || [ "${CUEWRIGHT_OWN_DISPLAY:-}" != "$DISPLAY" ]; then
+  exec "$root/scripts/own-display.sh" "$0" "$@"
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUEWRIGHT_SANITIZE=ON \
   -DCUEWRIGHT_BENCHMARKS=OFF >/dev/null
