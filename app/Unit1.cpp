@@ -133,12 +133,14 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
                                                                Label1, StartTimeButton, EndTimeButton},
-                                               [this]() -> TFontOptionForm& { return *m_fontOptions; });
+                                               [this]() -> TFontOptionForm& { return *m_fontOptions; },
+                                               [this] { m_cycle->showStatus(); });
     m_reopen =
         std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1, this});
     m_opener =
         std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton,
-                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); });
+                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); },
+                                      [this](const QString& message) { reportError(message); });
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.

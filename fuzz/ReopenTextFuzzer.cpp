@@ -3,7 +3,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+
 #include "FuzzCheck.h"
+#include "capture/TimeCode.h"
 #include "subtitles/ReopenText.h"
 #include "subtitles/SubtitleDocument.h"
 
@@ -21,13 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(stripped == plain);
 
     for (const QString& text : {plain, stripped, formatted}) {
-        const CueTimes times = LastCueTimes(text);
-        FUZZ_CHECK(times.start.size() <= 12 && times.end.size() <= 12);
-        FUZZ_CHECK(!times.start.contains(u'\n') && !times.end.contains(u'\n'));
-        FUZZ_CHECK(text.contains(QStringLiteral("-->")) ||
-                   (times.start == times.end && times.start.size() == 12));
         const QStringList lines = SplitDocumentLines(text);
-        FUZZ_CHECK(CountTimeLines(lines) <= lines.size());
+        const CueTimes times = LastCueTimes(lines);
+        // Always two whole time codes, which the boxes and the resume position can read.
+        for (const QString& code : {times.start, times.end}) {
+            FUZZ_CHECK(code.size() == 12);
+            (void)TimeCodeToSeconds(code);
+        }
+        const bool hasCue = std::any_of(lines.begin(), lines.end(), IsWellFormedTimeLine);
+        FUZZ_CHECK(hasCue || (times.start == ZeroTimeCode && times.end == ZeroTimeCode && LastCueNumber(lines) == 0));
+        FUZZ_CHECK(LastCueNumber(lines) >= 0);
     }
     return 0;
 }

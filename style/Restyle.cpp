@@ -1,32 +1,31 @@
 #include "style/Restyle.h"
 
+#include <QRegularExpression>
+
 #include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocument.h"
 
 namespace {
 
-// The custom prefix of the first cue line: its first "<" through the first "}" after it,
-// when that "<" comes before any "{" (a default prefix starts with "{").
-QString customSegment(const QString& text)
+// The first cue's text line, whose prefix the other cue lines are compared with.
+constexpr qsizetype FirstCueTextLine = 2;
+
+// A custom prefix as it is built: the font tag directly followed by one override block.
+// A font tag with text after it is cue text, and no prefix.
+QString customPrefix(const QString& line)
 {
-    const qsizetype open = text.indexOf(u'<');
-    const qsizetype brace = text.indexOf(u'{');
-    const qsizetype close = text.indexOf(u'}');
-    if (open < 0 || close < open || (brace >= 0 && brace < open))
-        return {};
-    return text.mid(open, close - open + 1);
+    static const QRegularExpression form(QStringLiteral("^<font color=[^>]*>\\{[^}]*\\}"));
+    return form.match(line).captured();
 }
 
-// The default prefix of the first cue line: its first "{" through the first "}", with the
-// "<b>" that follows it.
-QString defaultSegment(const QString& text)
+// An override block at the line's start, with the "<b>" that follows it in the default prefix.
+QString overridePrefix(const QString& line)
 {
-    const qsizetype brace = text.indexOf(u'{');
-    const qsizetype close = text.indexOf(u'}');
-    if (brace < 0 || close < brace)
+    const qsizetype close = line.indexOf(u'}');
+    if (!line.startsWith(u'{') || close < 0)
         return {};
-    const qsizetype end = text.mid(close + 1, DefaultPrefix2.size()) == DefaultPrefix2 ? close + DefaultPrefix2.size()
-                                                                                         : close;
-    return text.mid(brace, end - brace + 1);
+    const bool bold = QStringView(line).mid(close + 1).startsWith(DefaultPrefix2);
+    return line.left(close + 1 + (bold ? DefaultPrefix2.size() : 0));
 }
 
 }  // namespace
@@ -38,27 +37,33 @@ RestyleResult RestyleDocument(const QString& text, bool defaultChosen, bool cust
     if (text.isEmpty())
         return result;
 
-    const QString custom = customSegment(text);
-    if (defaultChosen) {
-        // To the default style. On a default document there is nothing to replace, but the
-        // document is still rewritten and saved.
-        if (!custom.isEmpty())
-            result.text.replace(custom, FullDefaultPrefix);
-        result.rewrite = true;
-        result.customStyleActive = false;
-        return result;
+    QStringList lines = SplitDocumentLines(text);
+    const QString first = lines.value(FirstCueTextLine);
+    const QString custom = customPrefix(first);
+    QString segment = custom;
+    bool closingTags = false;
+    if (!defaultChosen) {
+        // To a custom style. Lines written while the flag was off end with "</b>", which has
+        // no place after a custom prefix.
+        if (custom.isEmpty())
+            segment = overridePrefix(first);
+        closingTags = custom.isEmpty() || !customStyleActive;
+        if (segment.isEmpty() || (segment == newPrefix && !closingTags))
+            return result;
     }
-
-    // To a custom style. Lines written while the flag was off end with "</b>", which has no
-    // place after a custom prefix.
-    const QString segment = custom.isEmpty() ? defaultSegment(text) : custom;
-    const bool closingTags = custom.isEmpty() || !customStyleActive;
-    if (segment.isEmpty() || (segment == newPrefix && !closingTags))
-        return result;
-    result.text.replace(segment, newPrefix);
-    if (closingTags)
-        result.text.remove(BoldClose);
+    // Only the prefix at a line's start is the style: the same characters inside a cue text
+    // are text, and a line never gains or loses a line break.
+    const QString& target = defaultChosen ? FullDefaultPrefix : newPrefix;
+    for (QString& line : lines) {
+        const bool restyled = !segment.isEmpty() && line.startsWith(segment);
+        QString rest = restyled ? line.mid(segment.size()) : line;
+        if (closingTags)
+            rest.remove(BoldClose);
+        line = restyled ? target + rest : rest;
+    }
+    // To the default style the document is rewritten even where no line changed.
+    result.text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     result.rewrite = true;
-    result.customStyleActive = true;
+    result.customStyleActive = !defaultChosen;
     return result;
 }

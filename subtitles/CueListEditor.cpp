@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
 
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
@@ -16,18 +20,38 @@
 #include "subtitles/SubtitleDocuments.h"
 
 namespace {
-// Where the two time codes stand in a time line.
-constexpr qsizetype EndCodeColumn = 17;
-constexpr qsizetype CodeLength = 12;
+// Whether a text is nothing but tags ("<…>") and override blocks ("{…}").
+bool isMarkupOnly(const QString& text)
+{
+    static const QRegularExpression markup(QStringLiteral("^(?:<[^>]*>|\\{[^}]*\\})*$"));
+    return markup.match(text).hasMatch();
+}
+
+// A formatted line without a prefix after its plain text changed from oldText to newText:
+// where oldText stands between markup only, it gives way to newText and the markup stays;
+// otherwise the line is the new text.
+QString carryTextEdit(const QString& line, const QString& oldText, const QString& newText)
+{
+    if (oldText.isEmpty())
+        return newText;
+    for (qsizetype at = line.indexOf(oldText); at >= 0; at = line.indexOf(oldText, at + 1)) {
+        const QString after = line.mid(at + oldText.size());
+        if (isMarkupOnly(line.left(at)) && isMarkupOnly(after))
+            return line.left(at) + newText + after;
+    }
+    return newText;
+}
 }  // namespace
 
 CueListEditor::CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
-                             CueListControls controls, std::function<TFontOptionForm&()> currentStyle)
+                             CueListControls controls, std::function<TFontOptionForm&()> currentStyle,
+                             std::function<void()> statusChanged)
     : m_player(player),
       m_state(state),
       m_docs(docs),
       m_ui(controls),
       m_currentStyle(std::move(currentStyle)),
+      m_statusChanged(std::move(statusChanged)),
       m_view(docs.plain(), controls.UserRichEdit)
 {
 }
@@ -97,11 +121,12 @@ void CueListEditor::trackCaretLine()
     m_ui.UserRichEdit->setLineReadOnly(line.isEmpty());
     m_state.EditLineText = line;
     if (IsTimeLine(line)) {
-        m_ui.Edit1->setText(line.left(CodeLength));
-        m_state.CueStart = TimeCodeToSeconds(line.left(CodeLength));
+        const CueTimes codes = TimeLineCodes(line);
+        m_ui.Edit1->setText(codes.start);
+        m_state.CueStart = TimeCodeToSeconds(codes.start);
         m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
-        m_ui.Edit2->setText(line.mid(EndCodeColumn, CodeLength));
-        m_state.CueEnd = TimeCodeToSeconds(line.mid(EndCodeColumn, CodeLength));
+        m_ui.Edit2->setText(codes.end);
+        m_state.CueEnd = TimeCodeToSeconds(codes.end);
     }
     // Playing whenever the player stands outside a cue that ends after it starts.
     const long double position = m_player.currentPosition();
@@ -114,12 +139,53 @@ void CueListEditor::trackCaretLine()
 void CueListEditor::plainListChanged()
 {
     if (m_view.carryingEdit()) {
+        const int index = m_view.editedLine();
+        const bool wasTimeLine = IsTimeLine(m_state.EditLineText);
         SyncFormattedLine();
+        checkTimeLine(index, wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
         return;
     }
-    // A commit appended a cue: the list shows it, with the caret at the end.
+    // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
     m_view.showDocument();
     m_view.moveCaretToEnd();
+    for (const int index : std::set<int>(m_brokenTimeLines))
+        checkTimeLine(index, index < m_docs.plain().lineCount());
+}
+
+void CueListEditor::checkTimeLine(int index, bool timeLinePlace)
+{
+    const bool broken = timeLinePlace && !IsWellFormedTimeLine(m_view.line(index));
+    if (broken == m_brokenTimeLines.contains(index))
+        return;
+    if (broken)
+        m_brokenTimeLines.insert(index);
+    else
+        m_brokenTimeLines.erase(index);
+    showBrokenTimeLines();
+}
+
+void CueListEditor::showBrokenTimeLines()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int index : m_brokenTimeLines) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(m_ui.UserRichEdit->document()->findBlockByNumber(index));
+        mark.format.setBackground(QColor(255, 200, 200));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    m_ui.UserRichEdit->setExtraSelections(marks);
+    if (m_brokenTimeLines.empty()) {
+        m_state.CueListNotice.clear();
+    } else {
+        const int first = *m_brokenTimeLines.begin();
+        const QString number = m_view.line(first - 1);
+        const QString where = !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); })
+                                  ? QStringLiteral(u"第 %1 句").arg(number)
+                                  : QStringLiteral(u"第 %1 行").arg(first + 1);
+        m_state.CueListNotice = QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
+    }
+    m_statusChanged();
 }
 
 void CueListEditor::SyncFormattedLine()
@@ -133,7 +199,6 @@ void CueListEditor::syncFormattedLine()
     const int index = m_view.editedLine();
     m_state.EditLineIndex = index;
     const QString cur = m_view.line(index);
-    const QString prev = m_view.line(index - 1);
     SubtitleDocument& formatted = m_docs.formatted();
     if (index >= formatted.lineCount())
         throw Failure(QStringLiteral("The formatted document has no line %1").arg(index));
@@ -144,13 +209,36 @@ void CueListEditor::syncFormattedLine()
             line.replace(m_state.EditLineText, cur);
         formatted.setLine(index, line);
         m_state.EditLineText = cur;
-    } else if (IsTimeLine(prev)) {
-        if (!m_ui.UserRichEdit->isHidden())
-            m_state.EditMode = true;
-        if (!m_state.EditMode)
-            return;
-        formatted.setLine(index, formattedCueLine(cur));
+        return;
     }
+    const int timeLine = cueTimeLine(index);
+    if (timeLine < 0)
+        return;
+    if (!m_ui.UserRichEdit->isHidden())
+        m_state.EditMode = true;
+    if (!m_state.EditMode)
+        return;
+    if (timeLine == index - 1) {
+        formatted.setLine(index, formattedCueLine(cur));
+    } else {
+        // A further line of the cue has no prefix: it takes the new text, keeping the markup around the old.
+        formatted.setLine(index, carryTextEdit(formatted.lines()[index], m_state.EditLineText, cur));
+        m_state.EditLineText = cur;
+    }
+}
+
+int CueListEditor::cueTimeLine(int index) const
+{
+    // A cue runs from its number line to the next empty line; its time line is the first
+    // line there with an arrow, since the arrow of a cue text can only come after it.
+    int start = index;
+    while (start > 0 && !m_view.line(start - 1).isEmpty())
+        --start;
+    for (int i = start; i < index; ++i) {
+        if (IsTimeLine(m_view.line(i)))
+            return i;
+    }
+    return -1;
 }
 
 QString CueListEditor::formattedCueLine(const QString& cueText)

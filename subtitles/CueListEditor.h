@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 
 #include "subtitles/CueListView.h"
 
@@ -31,8 +32,9 @@ struct CueListControls {
 class CueListEditor {
 public:
     // currentStyle gives the font settings dialog whose style pair new cue lines get.
+    // statusChanged: the status line has news (CueListNotice).
     CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CueListControls controls,
-                  std::function<TFontOptionForm&()> currentStyle);
+                  std::function<TFontOptionForm&()> currentStyle, std::function<void()> statusChanged);
 
     void EditButtonClick();
     void EnterEditMode();
@@ -56,11 +58,19 @@ private:
     void trackCaretLine();
     void syncFormattedLine();
     QString formattedCueLine(const QString& cueText);
+    void checkTimeLine(int index, bool timeLinePlace);
+    void showBrokenTimeLines();
+    // The time line of the cue that holds line `index` as a text line; -1 when it is none.
+    int cueTimeLine(int index) const;
 
     MediaPlayer& m_player;
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CueListControls m_ui;
     std::function<TFontOptionForm&()> m_currentStyle;
+    std::function<void()> m_statusChanged;
     CueListView m_view;
+    // Lines that are, or were, time lines and no longer parse: the files keep what was typed,
+    // and the user is shown where until they parse again.
+    std::set<int> m_brokenTimeLines;
 };

@@ -47,7 +47,7 @@ void Reopen::continueFile()
     m_ui.Label1->setText(m_ui.Edit2->text());
     m_ui.Label1->adjustSize();
     m_state.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
-    m_state.CueCount = CountTimeLines(m_docs.formatted().lines());
+    m_state.CueCount = LastCueNumber(m_docs.formatted().lines());
     // Cues committed next get the file's own prefix form, not the pair the run started with.
     // A style that cannot be read leaves the pair as it is, as a cue-text edit would; a file
     // without cues has no style, and goes on as a new file would.
@@ -68,7 +68,7 @@ void Reopen::loadFile()
 
 void Reopen::TakeLastCueTimes()
 {
-    const CueTimes last = LastCueTimes(m_docs.formatted().text());
+    const CueTimes last = LastCueTimes(m_docs.formatted().lines());
     m_ui.Edit1->setText(last.start);
     m_ui.Edit2->setText(last.end);
     m_state.ResumeStartText = m_ui.Edit2->text();

@@ -7,7 +7,9 @@
 namespace {
 
 const QString Arrow = QStringLiteral("-->");
+// Where the two time codes stand in a time line.
 constexpr qsizetype CodeLength = 12;
+constexpr qsizetype EndCodeColumn = 17;
 
 // The text from the first `open` through the first "}", when both exist in that order.
 QString firstPiece(const QString& text, QChar open)
@@ -18,6 +20,15 @@ QString firstPiece(const QString& text, QChar open)
         return {};
     const QString piece = text.mid(from, to - from + 1);
     return piece.contains(u'\n') ? QString() : piece;
+}
+
+qsizetype lastWellFormedTimeLine(const QStringList& lines)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (IsWellFormedTimeLine(lines[i]))
+            return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -39,25 +50,32 @@ QString StripStyleMarkup(const QString& formattedText, const QString& plainText)
     return text;
 }
 
-CueTimes LastCueTimes(const QString& text)
+bool IsWellFormedTimeLine(const QString& line)
 {
-    const qsizetype arrow = text.lastIndexOf(Arrow);
-    if (arrow < 0)
-        return {ZeroTimeCode, ZeroTimeCode};
-    const qsizetype lineStart = text.lastIndexOf(u'\n', arrow) + 1;
-    const qsizetype startEnd = std::max(lineStart, arrow - 1);
-    const qsizetype startFrom = std::max(lineStart, startEnd - CodeLength);
-    const qsizetype endFrom = arrow + Arrow.size() + 1;
-    qsizetype lineEnd = text.indexOf(u'\n', arrow);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    else if (lineEnd > 0 && text[lineEnd - 1] == u'\r')
-        --lineEnd;
-    const qsizetype endLength = std::clamp(lineEnd - endFrom, qsizetype(0), CodeLength);
-    return {text.mid(startFrom, startEnd - startFrom), text.mid(endFrom, endLength)};
+    const QStringView rest = QStringView(line).mid(29);
+    return line.size() >= 29 && IsTimeCode(line.left(12)) && QStringView(line).mid(12, 5) == u" --> " &&
+           IsTimeCode(line.mid(17, 12)) && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
-int CountTimeLines(const QStringList& lines)
+CueTimes TimeLineCodes(const QString& timeLine)
 {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), IsTimeLine));
+    return {timeLine.left(CodeLength), timeLine.mid(EndCodeColumn, CodeLength)};
+}
+
+CueTimes LastCueTimes(const QStringList& lines)
+{
+    const qsizetype last = lastWellFormedTimeLine(lines);
+    if (last < 0)
+        return {ZeroTimeCode, ZeroTimeCode};
+    return TimeLineCodes(lines[last]);
+}
+
+int LastCueNumber(const QStringList& lines)
+{
+    const qsizetype last = lastWellFormedTimeLine(lines);
+    bool isNumber = false;
+    const int number = last > 0 ? lines[last - 1].trimmed().toInt(&isNumber) : 0;
+    if (isNumber && number >= 0)
+        return number;
+    return int(std::count_if(lines.begin(), lines.end(), IsWellFormedTimeLine));
 }

@@ -12,15 +12,23 @@ bool IsTimeLine(const QString& line);
 // that reaches over a line break is no prefix and is left alone, so the list keeps its lines.
 QString StripStyleMarkup(const QString& formattedText, const QString& plainText);
 
+// A time line as the system writes it, the one form whose fixed columns give two time codes:
+// "HH:MM:SS,mmm --> HH:MM:SS,mmm", nothing after it but blanks. A cue text that holds an
+// arrow is no such line.
+bool IsWellFormedTimeLine(const QString& line);
+
 struct CueTimes {
     QString start;
     QString end;
 };
 
-// The time codes around the text's last arrow: the 12 characters before the blank in front
-// of it and the 12 after the blank behind it, neither reaching past the arrow's line. A text
-// without an arrow holds no cue, and gives the zero time code for both, as a new file would.
-CueTimes LastCueTimes(const QString& text);
+// The time codes where a time line holds them: columns 1-12 and 18-29.
+CueTimes TimeLineCodes(const QString& timeLine);
 
-// How many time lines there are: the sequence number of the last cue.
-int CountTimeLines(const QStringList& lines);
+// The time codes of the last well-formed time line: the last cue's. Lines without one hold
+// no cue, and give the zero time code for both, as a new file would.
+CueTimes LastCueTimes(const QStringList& lines);
+
+// The last cue's sequence number: the number on the line above the last well-formed time
+// line, or, where that line holds no number, how many well-formed time lines there are.
+int LastCueNumber(const QStringList& lines);

@@ -1,5 +1,6 @@
 #include "subtitles/SubtitleFiles.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -96,10 +97,38 @@ QString LoadSubtitleText(const QString& path)
     return DecodeSubtitleBytes(bytes);
 }
 
+namespace {
+
+// A free name for an older backup, beside the newest: NAME.srt.20261222-083012.bak, stamped
+// with the time it was last written, so the names sort by age; one written in the same second
+// as another gets _02, _03, ... after the stamp, which sorts after the plain stamp.
+QString agedBackupPath(const QString& path, const QDateTime& written)
+{
+    const QString stem = path + u'.' + written.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aged = BackupPath(stem);
+    for (int n = 2; QFileInfo::exists(aged); ++n)
+        aged = BackupPath(stem + QStringLiteral("_%1").arg(n, 2, 10, QChar(u'0')));
+    return aged;
+}
+
+void moveToBackup(const QString& path)
+{
+    // Only a subtitle file is moved: a folder of that name is not ours.
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString backup = BackupPath(path);
+    const QFileInfo older(backup);
+    if (older.isFile())
+        QFile::rename(backup, agedBackupPath(path, older.lastModified()));
+    // Where something else stands in the backup's way, the file still goes aside whole.
+    if (!QFile::rename(path, backup))
+        QFile::rename(path, agedBackupPath(path, QFileInfo(path).lastModified()));
+}
+
+}  // namespace
+
 void RotateBackups(const CaptureState& state)
 {
-    for (const QString& path : {state.SubtitlePath, PlainSubtitlePath(state)}) {
-        QFile::remove(BackupPath(path));
-        QFile::rename(path, BackupPath(path));
-    }
+    for (const QString& path : {state.SubtitlePath, PlainSubtitlePath(state)})
+        moveToBackup(path);
 }

@@ -23,6 +23,8 @@ void SaveSubtitleText(const QString& path, const QString& text);
 // Throws FileError naming the file and the reason.
 QString LoadSubtitleText(const QString& path);
 
-// Moves both subtitle files to their ".bak" names, replacing older backups. Each step
-// is tried whatever became of the others; failures are not reported.
+// Moves both subtitle files to their ".bak" names. A backup already there is moved aside
+// under a name that sorts by age (NAME.srt.20261222-083012.bak), so no backup is lost; only
+// regular files are moved. Each step is tried whatever became of the others; failures are
+// not reported.
 void RotateBackups(const CaptureState& state);

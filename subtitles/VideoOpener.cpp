@@ -1,7 +1,7 @@
 #include "subtitles/VideoOpener.h"
 
 #include <QAbstractButton>
-#include <QFile>
+#include <QFileInfo>
 
 #include "capture/CaptureCycle.h"
 #include "capture/CaptureState.h"
@@ -13,7 +13,8 @@
 
 VideoOpener::VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
                          CaptureCycle& cycle, Reopen& reopen, QAbstractButton* openButton,
-                         QAbstractButton* startTimeButton, std::function<QString()> chooseFile)
+                         QAbstractButton* startTimeButton, std::function<QString()> chooseFile,
+                         ErrorReport report)
     : m_player(player),
       m_state(state),
       m_docs(docs),
@@ -21,7 +22,8 @@ VideoOpener::VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocum
       m_reopen(reopen),
       m_openButton(openButton),
       m_startTimeButton(startTimeButton),
-      m_chooseFile(std::move(chooseFile))
+      m_chooseFile(std::move(chooseFile)),
+      m_report(std::move(report))
 {
 }
 
@@ -53,7 +55,15 @@ void VideoOpener::openSteps(const QString& path)
     m_cycle.ResetCapture();
     m_startTimeButton->setFocus();
     m_state.SubtitlePath = FormattedSubtitlePath(m_state);
-    if (QFile::exists(m_state.SubtitlePath))
+    for (const QString& subtitle : {m_state.SubtitlePath, PlainSubtitlePath(m_state)}) {
+        const QFileInfo info(subtitle);
+        if (info.exists() && !info.isFile()) {
+            m_report(QStringLiteral(u"无法使用字幕文件 %1：该位置已有一个文件夹（或其他非普通文件）。请将它移走或改名，然后重新打开视频。")
+                         .arg(subtitle));
+            return;
+        }
+    }
+    if (QFileInfo(m_state.SubtitlePath).isFile())
         m_reopen.OfferExistingSubtitle();
     m_openButton->setEnabled(false);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/Errors.h"
+
 class CaptureCycle;
 class MediaPlayer;
 class QAbstractButton;
@@ -17,12 +19,13 @@ class VideoOpener {
 public:
     VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureCycle& cycle,
                 Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
-                std::function<QString()> chooseFile);
+                std::function<QString()> chooseFile, ErrorReport report);
 
     // Asks for the video file; cancelling changes nothing.
     void OpenButtonClick();
     // Opens the chosen file. A failure ends the open where it happened, without a
-    // message, and the open button stays enabled so the user can try again.
+    // message, and the open button stays enabled so the user can try again. Only a folder
+    // where a subtitle file belongs is reported: every save would fail on it.
     void open(const QString& path);
 
     // After an open the player may still find the file unplayable: the user may then choose another.
@@ -39,4 +42,5 @@ private:
     QAbstractButton* m_openButton;
     QAbstractButton* m_startTimeButton;
     std::function<QString()> m_chooseFile;
+    ErrorReport m_report;
 };

@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include <QTextEdit>
+
 #include "EditingFixture.h"
 #include "app/ErrorBox.h"
 #include "capture/CaptureState.h"
@@ -228,6 +230,56 @@ TEST_F(CueListEditorTest, ATimeLineChangeTouchesThatLineOnly)
     EXPECT_EQ(form.state().EditLineText, changed);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     expectFilesMatchDocuments();
+}
+
+// A time line typed into something SRT readers reject: the files keep what was typed, and the user
+// is shown which cue's time line it is (status line and the line marked) until it parses again.
+TEST_F(CueListEditorTest, ABrokenTimeLineIsShownUntilItParses)
+{
+    editCues({{"00:00:01,000", "00:00:02,000", QStringLiteral("a")},
+              {"00:00:03,000", "00:00:04,000", QStringLiteral("b")}});
+    const auto marked = [this] {
+        QList<int> lines;
+        for (const QTextEdit::ExtraSelection& mark : list()->extraSelections())
+            lines << mark.cursor.blockNumber();
+        return lines;
+    };
+    const auto statusSays = [this](const char16_t* text) {
+        return form.Label2->text().contains(QString::fromUtf16(text));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        QString line5;
+        bool broken;
+    };
+    const Step steps[] = {
+        {"a letter in the seconds", [this] { placeCaret(5, 7); typeText(QStringLiteral("x")); },
+         QStringLiteral("00:00:0x3,000 --> 00:00:04,000"), true},
+        {"still broken after the caret went elsewhere and came back", [this] {
+             clickLine(2);
+             placeCaret(5, 0);
+             typeText(QStringLiteral("1"));
+         }, QStringLiteral("100:00:0x3,000 --> 00:00:04,000"), true},
+        {"mended", [this] {
+             placeCaret(5, 1);
+             key(Qt::Key_Backspace);
+             placeCaret(5, 8);
+             key(Qt::Key_Backspace);
+         }, QStringLiteral("00:00:03,000 --> 00:00:04,000"), false},
+        {"the arrow taken away", [this] { placeCaret(5, 14); key(Qt::Key_Delete); },
+         QStringLiteral("00:00:03,000 -> 00:00:04,000"), true},
+        {"the arrow back", [this] { placeCaret(5, 14); typeText(QStringLiteral("-")); },
+         QStringLiteral("00:00:03,000 --> 00:00:04,000"), false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_EQ(plainLines()[5], step.line5);
+        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8()) << "nothing typed is lost";
+        EXPECT_EQ(marked(), step.broken ? QList<int>{5} : QList<int>{});
+        EXPECT_EQ(statusSays(u"第 2 句的时间行无法识别"), step.broken) << form.Label2->text().toStdString();
+    }
 }
 
 TEST_F(CueListEditorTest, ASequenceNumberChangeTouchesOnlyThePlainFile)

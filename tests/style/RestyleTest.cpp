@@ -2,6 +2,7 @@
 
 #include "style/Restyle.h"
 #include "style/StylePrefix.h"
+#include "subtitles/SubtitleDocument.h"
 #include "support/QtPrint.h"
 
 namespace {
@@ -87,6 +88,68 @@ TEST(RestyleDocument, FlagThatDriftedFromTheDocumentLosesNoText)
         EXPECT_TRUE(r.text.contains(QStringLiteral("One")) && r.text.contains(QStringLiteral("Two")))
             << r.text.toStdString();
         EXPECT_TRUE(r.text.contains(QStringLiteral("\r\n1\r\n")) || r.text.startsWith(QStringLiteral("1\r\n")));
+    }
+}
+
+// A document whose cues have these text lines; a cue of several lines holds "\r\n".
+QString cues(const QStringList& texts)
+{
+    QString text;
+    for (int i = 0; i < texts.size(); ++i)
+        text += QStringLiteral("%1\r\n00:00:0%1,000 --> 00:00:0%1,500\r\n%2\r\n\r\n").arg(i + 1).arg(texts[i]);
+    return text;
+}
+
+// Markup and override blocks anywhere, several lines to a cue, a first cue without a prefix
+// or with one of another kind: the lines stay as many, and only a line that starts with the
+// first cue line's prefix has it replaced (with the closing tags going when the custom style
+// replaces the default one).
+TEST(RestyleDocument, KeepsEveryLineAndEveryCueText)
+{
+    struct Case {
+        const char* name;
+        QStringList before;
+        QStringList toDefault;  // default flag ticked
+        QStringList toCustom;   // default flag cleared, CustomStyleActive false
+    };
+    const QString d = FullDefaultPrefix;
+    const QString n = NewCustom;
+    const Case cases[] = {
+        {"markup in cue 1, an override block in cue 2",
+         {"<i>Hello</i>", "{\\an8}Top"},
+         {"<i>Hello</i>", "{\\an8}Top"},
+         {"<i>Hello</i>", "{\\an8}Top"}},
+        {"an override block in cue 1 counts as its prefix",
+         {"{\\an8}Top", "<i>Hello</i>", "{\\an8}<b>x</b>"},
+         {"{\\an8}Top", "<i>Hello</i>", "{\\an8}<b>x</b>"},
+         {n + "Top", "<i>Hello</i>", n + "<b>x"}},
+        {"a brace in a default cue's text",
+         {d + "<i>a}</i></b>", d + "{\\an8}b</b>"},
+         {d + "<i>a}</i></b>", d + "{\\an8}b</b>"},
+         {n + "<i>a}</i>", n + "{\\an8}b"}},
+        {"custom cues of several lines",
+         {Custom + "one\r\ntwo {x}", Custom + "three\r\n" + Custom + "four\r\n<i>five</i>"},
+         {d + "one\r\ntwo {x}", d + "three\r\n" + d + "four\r\n<i>five</i>"},
+         {n + "one\r\ntwo {x}", n + "three\r\n" + n + "four\r\n<i>five</i>"}},
+        {"the first cue without a prefix", {"plain", d + "x</b>"}, {"plain", d + "x</b>"}, {"plain", d + "x</b>"}},
+        {"a font tag that is no custom prefix",
+         {"<font color=#FF0000>hi</font>{\\an8}", Custom + "x"},
+         {"<font color=#FF0000>hi</font>{\\an8}", Custom + "x"},
+         {"<font color=#FF0000>hi</font>{\\an8}", Custom + "x"}},
+        {"the prefix inside another cue's text stays",
+         {Custom + "a", "say " + Custom + "b"},
+         {d + "a", "say " + Custom + "b"},
+         {n + "a", "say " + Custom + "b"}},
+    };
+    for (const Case& c : cases) {
+        const QString before = cues(c.before);
+        const qsizetype lineCount = SplitDocumentLines(before).size();
+        for (const bool defaultChosen : {true, false}) {
+            const RestyleResult r = RestyleDocument(before, defaultChosen, false, NewCustom);
+            const QString after = r.rewrite ? r.text : before;
+            EXPECT_EQ(SplitDocumentLines(after).size(), lineCount) << c.name << (defaultChosen ? " to default" : " to custom");
+            EXPECT_EQ(after, cues(defaultChosen ? c.toDefault : c.toCustom)) << c.name;
+        }
     }
 }
 

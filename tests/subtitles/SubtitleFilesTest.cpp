@@ -169,13 +169,28 @@ TEST_F(SubtitleFilesTest, RotateBackupsWhenOnlyTheFormattedFileExists)
     EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("new formatted"));
     EXPECT_FALSE(QFile::exists(path("talk.srt")));
     EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
-    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt.bak")));
+    EXPECT_EQ(readBytes(path("NoFormattalk.srt.bak")), QByteArray("old plain"));
+    const QStringList aged = QDir(dir.path()).entryList({"talk.srt.*.bak"}, QDir::Files);
+    ASSERT_EQ(aged.size(), 1);
+    EXPECT_EQ(readBytes(path(aged[0].toUtf8())), QByteArray("old formatted"));
+}
 
-    writeBytes(path("talk.srt"), "f");
-    writeBytes(path("NoFormattalk.srt"), "p");
+// Folders are not subtitle files: none is moved, and a file whose backup name a folder
+// holds goes aside under an aged name.
+TEST_F(SubtitleFilesTest, RotateBackupsMovesOnlyFiles)
+{
+    QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkdir("talk.srt"));
+    writeBytes(path("NoFormattalk.srt"), "plain");
+    ASSERT_TRUE(folder.mkdir("NoFormattalk.srt.bak"));
     RotateBackups(state);
-    EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("f"));
-    EXPECT_EQ(readBytes(path("NoFormattalk.srt.bak")), QByteArray("p"));
+    EXPECT_TRUE(QFileInfo(path("talk.srt")).isDir());
+    EXPECT_FALSE(QFile::exists(path("talk.srt.bak")));
+    EXPECT_TRUE(QFileInfo(path("NoFormattalk.srt.bak")).isDir());
+    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+    const QStringList aged = folder.entryList({"NoFormattalk.srt.*.bak"}, QDir::Files);
+    ASSERT_EQ(aged.size(), 1);
+    EXPECT_EQ(readBytes(path(aged[0].toUtf8())), QByteArray("plain"));
 }
 
 TEST_F(SubtitleFilesTest, LoadsLeniently)
