@@ -55,7 +55,7 @@ done
 
 # The installed program shows its window, having read the installed font aliases (fontconfig
 # names every file it loads when FC_DEBUG asks for its configuration).
-XDG_CONFIG_HOME="$work/config" FC_DEBUG=1024 LOG="$work/app.log" xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+XDG_CONFIG_HOME="$work/config" FC_DEBUG=1024 LOG="$work/app.log" "$root/scripts/own-display.sh" bash -c '
   /usr/bin/cuewright >"$LOG" 2>&1 & pid=$!
   trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null" EXIT
   timeout 60 xdotool search --sync --onlyvisible --name "^Subwright$" >/dev/null

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test; exits non-zero on any failure. The tests run
+# on an Xvfb of their own, never on the session's display, and nothing they started outlives the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-cd "$root/build"
-run=(ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 status=0
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s '-screen 0 1280x800x24' "${run[@]}" || status=1
-else
-  "${run[@]}" || status=1
+# Runs one job whatever the outcome of the others, and says how long it took.
+job() {
+  local start=$SECONDS
+  "$@" || status=1
+  echo "== ${1##*/} took $((SECONDS - start)) s"
+}
+
+if [ -z "${DISPLAY:-}" ] || [ "${CUEWRIGHT_OWN_DISPLAY:-}" != "$DISPLAY" ]; then
+  "$root/scripts/install-deps.sh"
+  "$root/scripts/build.sh"
+  echo "== build took $SECONDS s"
+  # What a desktop installs, checked on the terminal: installing the package may ask for sudo's password.
+  job "$root/scripts/desktop-check.sh"
+  # The rest runs again in this script on a display of its own that ends with it, the status carried on.
+  CUEWRIGHT_TEST_STATUS=$status exec "$root/scripts/own-display.sh" "$0" "$@"
 fi
+status=${CUEWRIGHT_TEST_STATUS:-0}
 
-# What a desktop installs: the installed files validated, the Debian package installed, started, removed.
-"$root/scripts/desktop-check.sh" || status=1
+job ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc)" "$@"
 
-# Hygiene, after the main run and whatever its outcome: the core suites under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then the fuzz targets for about a minute. CUEWRIGHT_HYGIENE=0
-# skips both for a quick local run.
+# Hygiene, after the main run and whatever its outcome: every suite but the end-to-end ones under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the core suites under valgrind, then the fuzz
+# targets for about a minute. CUEWRIGHT_HYGIENE=0 skips them for a quick local run.
 if [ "${CUEWRIGHT_HYGIENE:-1}" != 0 ]; then
-  "$root/scripts/sanitize.sh" || status=1
-  "$root/scripts/fuzz.sh" || status=1
+  job "$root/scripts/sanitize.sh"
+  job "$root/scripts/memcheck.sh"
+  job "$root/scripts/fuzz.sh"
 fi
 exit $status
