@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -229,11 +228,7 @@ void TForm1::createControls()
     Label1->setUpdatesEnabled(false);
     m_positionRefresh = new QTimer(this);
     m_positionRefresh->setInterval(40);
-    connect(m_positionRefresh, &QTimer::timeout, this, [this] {
-        refreshPositionDisplay();
-        if (!m_playerReleased)
-            RunReported(this, [this] { m_preview->followPosition(); });
-    });
+    connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
     m_positionRefresh->start();
 
     Timer1 = new QTimer(this);
@@ -248,23 +243,15 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
-    // A burst of keys makes one preview: every update rebuilds the player's subtitle track.
+    // Keys already waiting in the event loop make one preview.
     m_typedPreview = new QTimer(this);
     m_typedPreview->setSingleShot(true);
-    m_typedPreview->setInterval(30);
+    m_typedPreview->setInterval(0);
     connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
-    // The preview follows the document from the event loop: a keystroke's save need not wait
-    // for the whole document to be turned into a script, and a burst of changes makes one.
-    m_docs.setFormattedChangeListener([this] {
-        if (std::exchange(m_previewQueued, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            m_previewQueued = false;
-            RunReported(this, [this] { m_preview->documentChanged(); });
-        });
-    });
+    // Each change costs the preview what it changed, so it is shown with the save.
+    m_docs.setFormattedChangeListener([this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
@@ -326,6 +313,7 @@ void TForm1::Timer1Timer()
         return;
     try {
         m_cycle->Timer1Timer();
+        m_preview->followPosition();  // after the loop's jump back, so it shows at once
     } catch (const Failure& error) {
         m_tickErrorShown = true;
         ShowErrorBox(this, error.message());

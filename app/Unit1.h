@@ -106,7 +106,6 @@ private:
     QTimer* m_positionRefresh;
     QTimer* m_typedPreview;
     QString m_paintedPosition;
-    bool m_previewQueued = false;
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;

@@ -38,14 +38,17 @@ QStringList fillerDocument(int cues)
     return BenchFormattedCues(cues, 10000);
 }
 
-void BM_DocumentToScript(benchmark::State& bench)
+// Reading every cue of the formatted document, as the preview does when a file is loaded or restyled.
+void BM_ReadDocumentCues(benchmark::State& bench)
 {
     const QStringList lines = fillerDocument(static_cast<int>(bench.range(0)));
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(AssScript(AssEvents(lines)));
+    for (auto _ : bench) {
+        for (qsizetype line = 0, next = 0; line < lines.size(); line = next)
+            benchmark::DoNotOptimize(AssCueAt(lines, line, next));
+    }
     bench.SetLabel(QStringLiteral("%1 cues").arg(bench.range(0)).toStdString());
 }
-BENCHMARK(BM_DocumentToScript)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocumentCues)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The window's video panel with the real player, paused inside the cue that is committed,
 // on a black clip: any red in the drawn frame is the cue.

@@ -269,18 +269,19 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     form.StartTimeButton->click();
     at(2.5, "00:02");
     form.EndTimeButton->click();
+    at(1.5, "00:01");  // the loop plays the stretch again
     type(QStringLiteral("Hello"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello")); }, 5000));
-    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello")); }, 5000));
     type(QStringLiteral("Hello there"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello there")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello there")); }, 5000));
+    EXPECT_EQ(player.overlays.value(0), QString());
 
     pressEnter();
-    QTest::qWait(100);  // the preview follows the document and the typing from the event loop
-    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
-        << player.subtitleScript.toStdString();
+    // The typed copy goes with the commit: the cue shows once, as the document's.
+    EXPECT_EQ(player.overlays.value(1), QString());
+    EXPECT_EQ(player.overlays.value(0).count(QStringLiteral("Hello there")), 1) << player.overlays.value(0).toStdString();
+    EXPECT_EQ(player.overlays.value(0).count(u'\n'), 1) << player.overlays.value(0).toStdString();
 }
 
 TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 
 #include "player/MediaPlayer.h"
@@ -14,9 +15,9 @@ public:
     QString statusText;
     QRect rect;
     QString url;
-    QString subtitleScript;  // the last script given
+    QMap<int, QString> overlays;  // the last events given, by layer
     bool released = false;
-    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "script", "release"
+    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "overlay 0", "release"
 
     void setUrl(const QString& path) override { url = path; calls << QStringLiteral("url ") + path; }
     void play() override { calls << QStringLiteral("play"); }
@@ -32,10 +33,10 @@ public:
     int playState() const override { return state; }
     QString status() const override { return statusText; }
     void setPositionRect(const QRect& r) override { rect = r; calls << QStringLiteral("rect"); }
-    void setSubtitleScript(const QString& ass) override
+    void setSubtitleOverlay(int layer, const QString& events) override
     {
-        subtitleScript = ass;
-        calls << QStringLiteral("script");
+        overlays[layer] = events;
+        calls << QStringLiteral("overlay %1").arg(layer);
     }
     void release() override { released = true; calls << QStringLiteral("release"); }
 
