@@ -268,8 +268,33 @@ void TForm1::wireHandlers()
     m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // The tick rests while nothing plays and nothing is pending; the player, or a time box that
+    // changes (the tick tidies them), wakes it.
+    connect(Timer1, &QTimer::timeout, this, [this] { restWhileIdle(); });
+    m_player.setChangeListener([this] { wakeTick(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
     Timer1->start();
+}
+
+void TForm1::restWhileIdle()
+{
+    if (m_player.playState() == MediaPlayer::PlayStatePlaying || m_state.SeekPending)
+        return;
+    Timer1->stop();
+    m_positionRefresh->stop();
+    refreshPositionDisplay();
+    m_tickResting = true;
+}
+
+void TForm1::wakeTick()
+{
+    if (!m_tickResting || m_playerReleased)
+        return;
+    m_tickResting = false;
+    Timer1->start();
+    m_positionRefresh->start();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

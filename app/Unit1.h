@@ -88,6 +88,8 @@ private:
     void FormClose();
     void Timer1Timer();
     void refreshPositionDisplay();
+    void restWhileIdle();
+    void wakeTick();
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);
@@ -109,4 +111,5 @@ private:
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;
+    bool m_tickResting = false;  // stopped while idle, not by a close or a test
 };

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 // The operations the windows need of a media player. Every read is cheap and never
 // blocks, so the 1 ms timer tick may call any of them at any rate. A call that fails
@@ -41,4 +42,8 @@ public:
     virtual void setSubtitleOverlay(int layer, const QString& events) = 0;
     // Lets go of the player for good; nothing touches the playback engine after this.
     virtual void release() = 0;
+    // Told, on the GUI thread, whenever what a read gives may have changed: after a call that changes
+    // playback, and as the player goes on by itself (playing, a file opened or lost, a seek done).
+    // The last listener given counts.
+    virtual void setChangeListener(std::function<void()> listener) = 0;
 };

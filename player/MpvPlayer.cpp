@@ -138,6 +138,7 @@ void MpvPlayer::setUrl(const QString& path)
     m_opening = true;
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
+    notifyChange();
     if (const int error = loadFile(); error < 0)
         throw Failure(
             QStringLiteral(u"无法打开 %1：%2").arg(path, QString::fromUtf8(mpv_error_string(error))));
@@ -158,16 +159,19 @@ void MpvPlayer::play()
     if (m_loaded && m_eof && !m_target)
         seekOrThrow(0);
     m_stopped = false;
+    // The clock carries on from here, not from the last frame.
     if (playState() != Playing)
-        m_timePosAt =
-            std::chrono::steady_clock::now();  // the clock carries on from here, not from the last frame
+        m_timePosAt = std::chrono::steady_clock::now();
     setPaused(false);
+    notifyChange();
 }
 
 void MpvPlayer::pause()
 {
-    if (m_mpv)
-        setPaused(true);
+    if (!m_mpv)
+        return;
+    setPaused(true);
+    notifyChange();
 }
 
 void MpvPlayer::stop()
@@ -176,6 +180,7 @@ void MpvPlayer::stop()
         return;
     setPaused(true);
     m_stopped = true;
+    notifyChange();
     if (m_loaded)
         seekOrThrow(0);
     else
@@ -201,6 +206,7 @@ void MpvPlayer::setCurrentPosition(double seconds)
         return;
     m_stopped = false;
     seconds = std::max(0.0, seconds);
+    notifyChange();
     if (!m_loaded) {
         m_target = seconds;  // mpv cannot seek before the file is loaded: sent on FILE_LOADED
         return;
@@ -325,6 +331,7 @@ void MpvPlayer::release()
         m_widget->freeRenderContext();
     m_widget = nullptr;
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_changed = nullptr;
     mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
     resetMedia();
     m_opening = false;
@@ -334,12 +341,22 @@ void MpvPlayer::release()
 void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
+    bool any = false;
     while (m_mpv) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
+        any = true;
     }
+    if (any)
+        notifyChange();
+}
+
+void MpvPlayer::notifyChange() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 void MpvPlayer::handleEvent(const mpv_event& event)
@@ -471,10 +488,13 @@ void MpvPlayer::videoParamsChanged(const mpv_event_property& property)
 void MpvPlayer::checkFile()
 {
     const QFileInfo file(m_path);
+    const QString before = m_fileWarning;
     if (!file.exists())
         m_fileWarning = QStringLiteral(u"视频文件已不存在");
     else if (file.size() != m_loadedSize || file.lastModified() != m_loadedModified)
         m_fileWarning = QStringLiteral(u"视频文件已被改动，画面可能不对");
+    if (m_fileWarning != before)
+        notifyChange();
 }
 
 void MpvPlayer::resetMedia()

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "player/MediaPlayer.h"
@@ -65,6 +66,7 @@ public:
     void setPositionRect(const QRect& rect) override;
     void setSubtitleOverlay(int layer, const QString& events) override;
     void release() override;
+    void setChangeListener(std::function<void()> listener) override { m_changed = std::move(listener); }
 
     // For MpvVideoWidget: the handle its render context is made from (null after
     // release), and the widget that release() must free before mpv goes.
@@ -84,6 +86,7 @@ signals:
 
 private:
     void drainEvents();
+    void notifyChange() const;
     void handleEvent(const mpv_event& event);
     void setPaused(bool paused);
     void setTimePos(double seconds);
@@ -98,6 +101,7 @@ private:
     mpv_handle* m_mpv = nullptr;
     QPointer<MpvVideoWidget> m_widget;
     std::atomic_bool m_drainQueued = false;
+    std::function<void()> m_changed;
 
     QString m_path;
     QString m_error;  // why the last file could not be played

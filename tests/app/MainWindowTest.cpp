@@ -299,6 +299,43 @@ TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)
     EXPECT_EQ(form.Label1->text(), QStringLiteral("00:01:15,500"));
 }
 
+// While nothing plays and nothing is pending the tick rests; the player's news, a pending resume
+// or a time box to tidy keep it or bring it back, and each of its ticks does what it always did.
+TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
+{
+    const auto resting = [&] { return !form.Timer1->isActive(); };
+    form.Timer1->start();
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000)) << "paused: the tick rests";
+
+    player.state = MediaPlayer::PlayStatePlaying;
+    at(5, "00:05");
+    player.changed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:05,000"); }, 5000));
+    at(6, "00:06");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:06,000"); }, 5000))
+        << "playing: every tick runs";
+    EXPECT_TRUE(form.Timer1->isActive());
+
+    player.state = 0;  // paused
+    player.changed();
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
+
+    // A resume waits for the player to play, and the tick keeps asking until it does.
+    form.state().SeekPending = true;
+    form.state().ResumePosition = 3;
+    player.changed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.count("play") >= 3; }, 5000));
+    EXPECT_TRUE(form.Timer1->isActive());
+    player.state = MediaPlayer::PlayStatePlaying;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().SeekPending; }, 5000));
+    player.state = 0;
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
+
+    form.Edit2->setText(QStringLiteral(":0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit2->text() == QStringLiteral("00:00:00,000"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(resting, 5000));
+}
+
 TEST_F(MainWindowTest, CloseReleasesThePlayerAndNothingTouchesItAfter)
 {
     form.close();

@@ -39,6 +39,8 @@ public:
         calls << QStringLiteral("overlay %1").arg(layer);
     }
     void release() override { released = true; calls << QStringLiteral("release"); }
+    void setChangeListener(std::function<void()> listener) override { changed = std::move(listener); }
+    std::function<void()> changed;  // the test calls it where the player would
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
     int seekCount() const { return static_cast<int>(calls.filter(QStringLiteral("seek ")).size()); }
