@@ -243,10 +243,10 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
-    // Keys already waiting in the event loop make one preview.
+    // A burst of keys makes one preview: each makes the player draw the frame again.
     m_typedPreview = new QTimer(this);
     m_typedPreview->setSingleShot(true);
-    m_typedPreview->setInterval(0);
+    m_typedPreview->setInterval(20);
     connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));

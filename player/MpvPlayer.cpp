@@ -291,7 +291,8 @@ void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
         data += line;
         data += u'\n';
     }
-    // Empty text leaves the overlay in place with nothing to draw: mpv keeps its renderer for the next text.
+    // Empty text leaves the overlay in place with nothing to draw, so mpv keeps its renderer for the
+    // next text; hiding it instead left a paused picture showing the old text (mpv 0.35).
     const QByteArray utf8 = data.toUtf8();
     const auto text = [](const char* value) {
         mpv_node node;
