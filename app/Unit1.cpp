@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -247,11 +246,7 @@ void TForm1::createControls()
     Label1->setUpdatesEnabled(false);
     m_positionRefresh = new QTimer(this);
     m_positionRefresh->setInterval(40);
-    connect(m_positionRefresh, &QTimer::timeout, this, [this] {
-        refreshPositionDisplay();
-        if (!m_playerReleased)
-            RunReported(this, [this] { m_preview->followPosition(); });
-    });
+    connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
     m_positionRefresh->start();
 
     Timer1 = new QTimer(this);
@@ -266,23 +261,15 @@ void TForm1::wireHandlers()
     connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
-    // A burst of keys makes one preview: every update rebuilds the player's subtitle track.
+    // A burst of keys makes one preview: each makes the player draw the frame again.
     m_typedPreview = new QTimer(this);
     m_typedPreview->setSingleShot(true);
-    m_typedPreview->setInterval(30);
+    m_typedPreview->setInterval(20);
     connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
-    // The preview follows the document from the event loop: a keystroke's save need not wait
-    // for the whole document to be turned into a script, and a burst of changes makes one.
-    m_docs.setFormattedChangeListener([this] {
-        if (std::exchange(m_previewQueued, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            m_previewQueued = false;
-            RunReported(this, [this] { m_preview->documentChanged(); });
-        });
-    });
+    // Each change costs the preview what it changed, so it is shown with the save.
+    m_docs.setFormattedChangeListener([this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
@@ -299,8 +286,33 @@ void TForm1::wireHandlers()
     m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // The tick rests while nothing plays and nothing is pending; the player, or a time box that
+    // changes (the tick tidies them), wakes it.
+    connect(Timer1, &QTimer::timeout, this, [this] { restWhileIdle(); });
+    m_player.setChangeListener([this] { wakeTick(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
     Timer1->start();
+}
+
+void TForm1::restWhileIdle()
+{
+    if (!m_playerReleased && (m_player.playState() == MediaPlayer::PlayStatePlaying || m_state.SeekPending))
+        return;
+    Timer1->stop();
+    m_positionRefresh->stop();
+    refreshPositionDisplay();
+    m_tickResting = true;
+}
+
+void TForm1::wakeTick()
+{
+    if (!m_tickResting || m_playerReleased)
+        return;
+    m_tickResting = false;
+    Timer1->start();
+    m_positionRefresh->start();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -345,6 +357,7 @@ void TForm1::Timer1Timer()
     try {
         m_cycle->Timer1Timer();
         m_opener->followPlayer();
+        m_preview->followPosition();  // after the loop's jump back, so it shows at once
     } catch (const Failure& error) {
         m_tickErrorShown = true;
         ShowErrorBox(this, error.message());

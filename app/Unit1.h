@@ -88,6 +88,8 @@ private:
     void FormClose();
     void Timer1Timer();
     void refreshPositionDisplay();
+    void restWhileIdle();
+    void wakeTick();
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);
@@ -108,8 +110,8 @@ private:
     QTimer* m_typedPreview;
     QString m_paintedPosition;
     QStringList m_pendingReports;
-    bool m_previewQueued = false;
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;
+    bool m_tickResting = false;  // stopped while idle, not by a close or a test
 };

@@ -4,9 +4,6 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "app/ErrorBox.h"
 #include "app/FontAliases.h"
@@ -75,14 +72,6 @@ QString videoFromCommandLine(const QCoreApplication& app, const char* program)
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // Sessions last hours, and the player's subtitle preview builds and drops a renderer at every
-    // change: with one arena, large blocks mapped on their own and freed tops trimmed early,
-    // that memory goes back to the system instead of piling up as fragments. Before any thread.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024);
-#endif
     UseFontAliases(ProgramDir());
     answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
@@ -111,10 +100,5 @@ int main(int argc, char** argv)
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())
         QTimer::singleShot(0, &form, [&form, video] { form.opener().open(video); });
-#if defined(__GLIBC__)
-    QTimer trim;
-    QObject::connect(&trim, &QTimer::timeout, [] { malloc_trim(0); });
-    trim.start(1000);
-#endif
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// The style preview: converting the formatted document to its ASS script, and with the
+// The style preview: reading the formatted document's cues, following a commit, and with the
 // real player, from a commit (or a keystroke) until the cue is drawn over the video.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "support/FakePlayer.h"
 #include "support/TestVideo.h"
 
 #include "BenchDocuments.h"
@@ -38,14 +39,51 @@ QStringList fillerDocument(int cues)
     return BenchFormattedCues(cues, 10000);
 }
 
-void BM_DocumentToScript(benchmark::State& bench)
+// Reading every cue of the formatted document, as the preview does when a file is loaded or restyled.
+void BM_ReadDocumentCues(benchmark::State& bench)
 {
     const QStringList lines = fillerDocument(static_cast<int>(bench.range(0)));
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(AssScript(AssEvents(lines)));
+    for (auto _ : bench) {
+        for (qsizetype line = 0, next = 0; line < lines.size(); line = next)
+            benchmark::DoNotOptimize(AssCueAt(lines, line, next));
+    }
     bench.SetLabel(QStringLiteral("%1 cues").arg(bench.range(0)).toStdString());
 }
-BENCHMARK(BM_DocumentToScript)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocumentCues)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The preview's share of a commit: following one appended cue block, with this many cues before it.
+void BM_PreviewFollowsACommit(benchmark::State& bench)
+{
+    CaptureState state;  // no subtitle path: nothing is written
+    SubtitleDocuments docs{state,
+                           [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
+    FakePlayer player;
+    SubtitlePreview preview{player, docs};
+    const int cues = static_cast<int>(bench.range(0));
+    docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    preview.documentChanged();
+    StylePair pair;
+    pair.setDefault();
+    int number = cues;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        ++number;
+        // The new cue follows the others, and the player stands in it, as in the looped stretch.
+        const qint64 start = 10000 + 3000LL * (number - 1);
+        player.position = (start + 1000) / 1000.0;
+        docs.formatted().appendLines(FormattedCueBlock(
+            number, BenchTimeCode(start), BenchTimeCode(start + 2500), QStringLiteral("new"), pair, false));
+        bench.ResumeTiming();
+        preview.documentChanged();
+    }
+    bench.SetLabel(QStringLiteral("%1 cues before").arg(cues).toStdString());
+}
+BENCHMARK(BM_PreviewFollowsACommit)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(2000)  // so the document stays near its size
+    ->Unit(benchmark::kMicrosecond);
 
 // The window's video panel with the real player, paused inside the cue that is committed,
 // on a black clip: any red in the drawn frame is the cue.
@@ -89,7 +127,7 @@ struct Stage {
         return count >= 30;
     }
 
-    // The document holds `cues` other cues and the track shows it; nothing red is drawn.
+    // The document holds `cues` other cues and the preview follows it; nothing red is drawn.
     void reset(int cues)
     {
         preview.typingEnded();
@@ -99,7 +137,7 @@ struct Stage {
         state.LoadingExisting = false;
         preview.documentChanged();
         waitFor([&] { return !showsRed(); });
-        // Let mpv finish taking that script, as it has long done by the time the user commits.
+        // Let mpv finish drawing that, as it has long done by the time the user commits.
         const QDeadlineTimer settle(300);
         while (!settle.hasExpired())
             QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 // The operations the windows need of a media player. Every read is cheap and never
 // blocks, so the 1 ms timer tick may call any of them at any rate. A call that fails
@@ -41,9 +42,15 @@ public:
     virtual QString status() const = 0;
     // Where the video is drawn inside its panel: (0, 0, panel width, panel height).
     virtual void setPositionRect(const QRect& rect) = 0;
-    // Replaces the shown subtitle track with this ASS script, for the open file and the ones opened
-    // after it; empty text removes it. Nothing is read from or written to disk.
-    virtual void setSubtitleScript(const QString& ass) = 0;
+    // Draws these ASS event texts, one a line, over the video on the 384 x 288 frame and in the
+    // default style that renderers give an SRT file, until the layer's next call, whatever file is
+    // open; a layer is drawn over lower ones and never moves their text. Empty text shows nothing.
+    // Nothing is read from or written to disk.
+    virtual void setSubtitleOverlay(int layer, const QString& events) = 0;
     // Lets go of the player for good; nothing touches the playback engine after this.
     virtual void release() = 0;
+    // Told, on the GUI thread, whenever what a read gives may have changed: after a call that changes
+    // playback, and as the player goes on by itself (playing, a file opened or lost, a seek done).
+    // The last listener given counts.
+    virtual void setChangeListener(std::function<void()> listener) = 0;
 };

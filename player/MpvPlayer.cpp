@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,10 +14,31 @@
 
 namespace {
 
-enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached, ContainerFps };
+enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached, ContainerFps, VideoOutParams };
 
-// Reply tags of the subtitle track's requests carry this bit, so they never meet a seek's.
-constexpr std::uint64_t ScriptTag = std::uint64_t(1) << 62;
+// Overlays are drawn in mpv's OSD style, set to the default style an SRT file is given on its
+// 384 x 288 frame: Arial 18, white, a black outline of 2 and a half-transparent shadow of 3,
+// bottom centre, margins of 20. mpv takes these sizes for a 720-line frame: 2.5 times as large.
+constexpr std::pair<const char*, const char*> OverlayStyle[] = {
+    {"osd-font", "Arial"},
+    {"osd-font-size", "45"},
+    {"osd-bold", "no"},
+    {"osd-italic", "no"},
+    {"osd-color", "#FFFFFF"},
+    {"osd-border-color", "#000000"},
+    {"osd-shadow-color", "#7F000000"},
+    {"osd-back-color", "#00000000"},
+    {"osd-border-size", "5"},
+    {"osd-shadow-offset", "7.5"},
+    {"osd-spacing", "0"},
+    {"osd-blur", "0"},
+    {"osd-margin-x", "50"},
+    {"osd-margin-y", "50"},
+    {"osd-align-x", "center"},
+    {"osd-align-y", "bottom"},
+};
+// What the OSD style cannot say: smart wrapping, and the yellow that karaoke fills from.
+constexpr QStringView OverlayEventStart = u"{\\q0\\2c&H00FFFF&}";
 
 QString startFailure(const char* step, int error)
 {
@@ -65,9 +87,11 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"keep-open", "yes"},
-        {"sub-auto", "no"},  // the subtitle files beside the video are ours to write, not to show
+        {"keepaspect", "no"},  // MpvVideoWidget fits the picture, so its image holds no bars
+        {"sub-auto", "no"},    // the subtitle files beside the video are ours to write, not to show
         {"volume", "50"},
     };
+    settings.insert(settings.end(), std::begin(OverlayStyle), std::end(OverlayStyle));
     settings.push_back({"vo", options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
     if (!options.audio)
         settings.push_back({"ao", "null"});
@@ -85,6 +109,7 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
     mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
     m_fileWatch.setInterval(1000);
     connect(&m_fileWatch, &QTimer::timeout, this, &MpvPlayer::checkFile);
     // Called on mpv's threads: only queue a drain, and only one at a time.
@@ -113,12 +138,7 @@ void MpvPlayer::setUrl(const QString& path)
     m_opening = true;
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
-    // mpv 0.35 can spin for good when a sub-add still running meets the next loadfile:
-    // the file is loaded once the subtitle track has been added.
-    if (m_scriptAdding != 0) {
-        m_loadPending = true;
-        return;
-    }
+    notifyChange();
     if (const int error = loadFile(); error < 0)
         throw Failure(
             QStringLiteral(u"无法打开 %1：%2").arg(path, QString::fromUtf8(mpv_error_string(error))));
@@ -139,15 +159,19 @@ void MpvPlayer::play()
     if (m_loaded && m_eof && !m_target)
         return;
     m_stopped = false;
+    // The clock carries on from here, not from the last frame.
     if (playState() != Playing)
-        m_timePosAt = std::chrono::steady_clock::now();  // the clock carries on from here, not from the last frame
+        m_timePosAt = std::chrono::steady_clock::now();
     setPaused(false);
+    notifyChange();
 }
 
 void MpvPlayer::pause()
 {
-    if (m_mpv)
-        setPaused(true);
+    if (!m_mpv)
+        return;
+    setPaused(true);
+    notifyChange();
 }
 
 void MpvPlayer::stop()
@@ -156,6 +180,7 @@ void MpvPlayer::stop()
         return;
     setPaused(true);
     m_stopped = true;
+    notifyChange();
     if (m_loaded)
         seekOrThrow(0);
     else
@@ -170,7 +195,8 @@ double MpvPlayer::currentPosition() const
         return 0;
     if (playState() != Playing)
         return m_timePos;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_timePosAt).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_timePosAt).count();
     return m_timePos + std::clamp(elapsed, 0.0, m_frameStep);
 }
 
@@ -180,6 +206,7 @@ void MpvPlayer::setCurrentPosition(double seconds)
         return;
     m_stopped = false;
     seconds = std::max(0.0, seconds);
+    notifyChange();
     if (!m_loaded) {
         m_target = seconds;  // mpv cannot seek before the file is loaded: sent on FILE_LOADED
         return;
@@ -255,13 +282,39 @@ void MpvPlayer::setPositionRect(const QRect& rect)
         m_widget->setGeometry(rect);
 }
 
-void MpvPlayer::setSubtitleScript(const QString& ass)
+void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
 {
     if (!m_mpv)
         return;
-    m_script = ass.toUtf8();
-    m_scriptSent = false;
-    if (const int error = updateScriptTrack(); error < 0)
+    QString data;
+    for (const QStringView line : QStringView(events).split(u'\n', Qt::SkipEmptyParts)) {
+        data += OverlayEventStart;
+        data += line;
+        data += u'\n';
+    }
+    // Empty text leaves the overlay in place with nothing to draw, so mpv keeps its renderer for the
+    // next text; hiding it instead left a paused picture showing the old text (mpv 0.35).
+    const QByteArray utf8 = data.toUtf8();
+    const auto text = [](const char* value) {
+        mpv_node node;
+        node.format = MPV_FORMAT_STRING;
+        node.u.string = const_cast<char*>(value);
+        return node;
+    };
+    const auto number = [](std::int64_t value) {
+        mpv_node node;
+        node.format = MPV_FORMAT_INT64;
+        node.u.int64 = value;
+        return node;
+    };
+    const char* keys[] = {"name", "id", "format", "data", "res_x", "res_y", "z"};
+    mpv_node values[] = {text("osd-overlay"), number(layer + 1), text("ass-events"), text(utf8.constData()),
+                         number(384),         number(288),       number(layer)};
+    mpv_node_list map{int(std::size(keys)), values, const_cast<char**>(keys)};
+    mpv_node command;
+    command.format = MPV_FORMAT_NODE_MAP;
+    command.u.list = &map;
+    if (const int error = mpv_command_node_async(m_mpv, 0, &command); error < 0)
         throw Failure(
             QStringLiteral(u"无法显示字幕预览：%1").arg(QString::fromUtf8(mpv_error_string(error))));
 }
@@ -280,25 +333,32 @@ void MpvPlayer::release()
         m_widget->freeRenderContext();
     m_widget = nullptr;
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_changed = nullptr;
     mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
     resetMedia();
     m_opening = false;
     m_error.clear();
-    m_script.clear();
-    m_scriptSent = true;
-    m_scriptAdding = 0;
-    m_loadPending = false;
 }
 
 void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
+    bool any = false;
     while (m_mpv) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
+        any = true;
     }
+    if (any)
+        notifyChange();
+}
+
+void MpvPlayer::notifyChange() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 void MpvPlayer::handleEvent(const mpv_event& event)
@@ -315,6 +375,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             m_paused = flagOf(property);
         else if (event.reply_userdata == EofReached)
             m_eof = flagOf(property);
+        else if (event.reply_userdata == VideoOutParams)
+            videoParamsChanged(property);
         break;
     }
     case MPV_EVENT_START_FILE:
@@ -332,11 +394,6 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         setTimePos(0);  // not the last file's position, whatever time-pos still says
         if (m_target)
             seekTo(*m_target);  // a failure drops the target; nothing may throw from here
-        // mpv forgets added tracks with the file they were added to.
-        m_scriptTrack = 0;
-        m_scriptRequest = 0;
-        m_scriptSent = m_script.isEmpty();
-        updateScriptTrack();
         break;
     }
     case MPV_EVENT_END_FILE: {
@@ -350,27 +407,12 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptAdding) {
-            m_scriptAdding = 0;
-            if (std::exchange(m_loadPending, false)) {
-                if (const int error = loadFile(); error < 0) {
-                    m_opening = false;
-                    m_error = QString::fromUtf8(mpv_error_string(error));
-                }
-            }
-        }
-        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptRequest)
-            scriptAdded(event);
-        else if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
+        if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
             if (event.error < 0)
                 m_target.reset();
             else
                 m_seekReplied = true;
         }
-        break;
-    case MPV_EVENT_GET_PROPERTY_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_scriptRequest)
-            scriptTrackFound(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         // Playing from the latest seek's target now; time-pos takes over from here.
@@ -418,79 +460,43 @@ void MpvPlayer::seekOrThrow(double seconds)
                           .arg(QString::fromUtf8(mpv_error_string(error))));
 }
 
-int MpvPlayer::updateScriptTrack()
+void MpvPlayer::videoParamsChanged(const mpv_event_property& property)
 {
-    if (!m_loaded || m_scriptRequest != 0 || m_scriptSent)
-        return 0;
-    m_scriptSent = true;
-    if (m_script.isEmpty()) {
-        if (m_scriptTrack == 0)
-            return 0;
-        const QByteArray id = QByteArray::number(std::exchange(m_scriptTrack, 0));
-        const char* command[] = {"sub-remove", id.constData(), nullptr};
-        return mpv_command_async(m_mpv, 0, command);
-    }
-    // memory:// hands mpv the script itself: nothing to write, nothing left behind on disk.
-    QByteArray url = QByteArrayLiteral("memory://") + m_script;
-    const char* words[] = {"sub-add", url.constData(), "select", "Cuewright preview"};
-    mpv_node args[4];
-    for (int i = 0; i < 4; ++i) {
-        args[i].format = MPV_FORMAT_STRING;
-        args[i].u.string = const_cast<char*>(words[i]);
-    }
-    mpv_node_list list{4, args, nullptr};
-    mpv_node command;
-    command.format = MPV_FORMAT_NODE_ARRAY;
-    command.u.list = &list;
-    const std::uint64_t tag = ScriptTag | ++m_scriptSerial;
-    const int error = mpv_command_node_async(m_mpv, tag, &command);
-    if (error < 0) {
-        m_scriptSent = false;
-    } else {
-        m_scriptRequest = tag;
-        m_scriptAdding = tag;
-    }
-    return error;
-}
-
-void MpvPlayer::scriptAdded(const mpv_event& event)
-{
-    m_scriptRequest = 0;
-    if (event.error >= 0) {
-        // sub-add does not say which track it made; it selected it, so the selection does.
-        const std::uint64_t tag = ScriptTag | ++m_scriptSerial;
-        if (mpv_get_property_async(m_mpv, tag, "sid", MPV_FORMAT_INT64) >= 0) {
-            m_scriptRequest = tag;
-            return;
+    VideoSize size;
+    if (property.format == MPV_FORMAT_NODE) {
+        const auto& node = *static_cast<const mpv_node*>(property.data);
+        std::int64_t w = 0, h = 0, dw = 0, dh = 0, rotate = 0;
+        const std::pair<std::string_view, std::int64_t*> fields[] = {
+            {"w", &w}, {"h", &h}, {"dw", &dw}, {"dh", &dh}, {"rotate", &rotate}};
+        for (int i = 0; node.format == MPV_FORMAT_NODE_MAP && i < node.u.list->num; ++i) {
+            const mpv_node& value = node.u.list->values[i];
+            for (const auto& [key, field] : fields)
+                if (value.format == MPV_FORMAT_INT64 && key == node.u.list->keys[i])
+                    *field = value.u.int64;
         }
+        const bool turned = rotate % 180 == 90;
+        const auto turn = [turned](std::int64_t width, std::int64_t height) {
+            return turned ? QSize(int(height), int(width)) : QSize(int(width), int(height));
+        };
+        if (w > 0 && h > 0 && dw > 0 && dh > 0)
+            size = {turn(w, h), turn(dw, dh)};
     }
-    updateScriptTrack();  // dropped: nothing may throw from here
-}
-
-void MpvPlayer::scriptTrackFound(const mpv_event& event)
-{
-    m_scriptRequest = 0;
-    const auto& property = *static_cast<const mpv_event_property*>(event.data);
-    const std::int64_t added = event.error >= 0 && property.format == MPV_FORMAT_INT64
-                                   ? *static_cast<std::int64_t*>(property.data)
-                                   : 0;
-    // The new track shows already, so taking the old one away leaves no gap.
-    if (m_scriptTrack != 0 && m_scriptTrack != added) {
-        const QByteArray id = QByteArray::number(m_scriptTrack);
-        const char* command[] = {"sub-remove", id.constData(), nullptr};
-        mpv_command_async(m_mpv, 0, command);
-    }
-    m_scriptTrack = added;
-    updateScriptTrack();
+    if (size == m_videoSize)
+        return;
+    m_videoSize = size;
+    emit videoSizeChanged();
 }
 
 void MpvPlayer::checkFile()
 {
     const QFileInfo file(m_path);
+    const QString before = m_fileWarning;
     if (!file.exists())
         m_fileWarning = QStringLiteral(u"视频文件已不存在");
     else if (file.size() != m_loadedSize || file.lastModified() != m_loadedModified)
         m_fileWarning = QStringLiteral(u"视频文件已被改动，画面可能不对");
+    if (m_fileWarning != before)
+        notifyChange();
 }
 
 void MpvPlayer::resetMedia()
@@ -503,7 +509,4 @@ void MpvPlayer::resetMedia()
     m_timePos = 0;
     m_target.reset();
     m_seekReplied = false;
-    // The file's tracks go with it; replies still on their way are for the old file.
-    m_scriptTrack = 0;
-    m_scriptRequest = 0;
 }

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QObject>
 #include <QDateTime>
+#include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "player/MediaPlayer.h"
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_property;
 class MpvVideoWidget;
 
 struct MpvPlayerOptions {
@@ -62,17 +65,29 @@ public:
     bool openFailed() const override { return !m_error.isEmpty(); }
     QString status() const override;
     void setPositionRect(const QRect& rect) override;
-    // The script reaches mpv from memory, not from a file; sent once a file is loaded.
-    void setSubtitleScript(const QString& ass) override;
+    void setSubtitleOverlay(int layer, const QString& events) override;
     void release() override;
+    void setChangeListener(std::function<void()> listener) override { m_changed = std::move(listener); }
 
     // For MpvVideoWidget: the handle its render context is made from (null after
     // release), and the widget that release() must free before mpv goes.
     mpv_handle* handle() const { return m_mpv; }
     void attachVideoWidget(MpvVideoWidget* widget);
+    // The open video's picture in pixels as decoded and as shown (aspect applied), both turned
+    // as it is shown; empty while unknown.
+    struct VideoSize {
+        QSize decoded;
+        QSize shown;
+        bool operator==(const VideoSize&) const = default;
+    };
+    VideoSize videoSize() const { return m_videoSize; }
+
+signals:
+    void videoSizeChanged();
 
 private:
     void drainEvents();
+    void notifyChange() const;
     void handleEvent(const mpv_event& event);
     void setPaused(bool paused);
     void setTimePos(double seconds);
@@ -82,13 +97,12 @@ private:
     void checkFile();
     QString playStateText() const;
     int loadFile();  // mpv's error code
-    int updateScriptTrack();  // mpv's error code
-    void scriptAdded(const mpv_event& event);
-    void scriptTrackFound(const mpv_event& event);
+    void videoParamsChanged(const mpv_event_property& property);
 
     mpv_handle* m_mpv = nullptr;
     QPointer<MpvVideoWidget> m_widget;
     std::atomic_bool m_drainQueued = false;
+    std::function<void()> m_changed;
 
     QString m_path;
     QString m_error;  // why the last file could not be played
@@ -115,13 +129,5 @@ private:
     std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
     bool m_seekReplied = false;
 
-    // The subtitle script's track. One sub-add at a time: scripts given meanwhile wait,
-    // and only the latest of them is sent.
-    QByteArray m_script;  // UTF-8; empty: no track
-    bool m_scriptSent = true;  // the track shows m_script, or is being made from it
-    std::int64_t m_scriptTrack = 0;  // mpv's id of the track; 0: none
-    std::uint64_t m_scriptRequest = 0;  // the reply tag awaited for the track; 0: none
-    std::uint64_t m_scriptAdding = 0;  // the sub-add mpv has not answered yet, whatever file it was for
-    bool m_loadPending = false;  // setUrl() waits for that answer before loading m_path
-    std::uint64_t m_scriptSerial = 0;
+    VideoSize m_videoSize;
 };

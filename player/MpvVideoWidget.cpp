@@ -11,6 +11,7 @@ MpvVideoWidget::MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QWidget(par
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     player.attachVideoWidget(this);
+    connect(&player, &MpvPlayer::videoSizeChanged, this, &MpvVideoWidget::fitFrame);
     if (!player.handle())
         return;
     mpv_render_param params[] = {
@@ -28,7 +29,8 @@ MpvVideoWidget::MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QWidget(par
         [](void* self) {
             auto* widget = static_cast<MpvVideoWidget*>(self);
             if (!widget->m_renderQueued.exchange(true))
-                QMetaObject::invokeMethod(widget, [widget] { widget->render(true); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    widget, [widget] { widget->render(true); }, Qt::QueuedConnection);
         },
         this);
 }
@@ -75,15 +77,40 @@ void MpvVideoWidget::render(bool onlyNew)
 void MpvVideoWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QSize pixels = size() * devicePixelRatioF();
+    fitFrame();
+}
+
+void MpvVideoWidget::fitFrame()
+{
+    m_frameRect = rect();
+    if (const MpvPlayer::VideoSize video = m_player ? m_player->videoSize() : MpvPlayer::VideoSize{};
+        !video.shown.isEmpty()) {
+        // As mpv fits a picture into its window, in its arithmetic, so it lands where mpv alone would put it.
+        int w = width();
+        int h = int(float(w) / float(video.shown.width()) * float(video.shown.height()));
+        if (h > height() || h < video.decoded.height()) {
+            const int otherW =
+                int(float(height()) / float(video.shown.height()) * float(video.shown.width()));
+            if (otherW <= width()) {
+                w = otherW;
+                h = height();
+            }
+        }
+        m_frameRect = QRect((width() - w) / 2, (height() - h) / 2, w, h);
+    }
+    const QSize pixels = m_frameRect.size() * devicePixelRatioF();
     m_frame = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGBX8888);
     m_frame.setDevicePixelRatio(devicePixelRatioF());
     m_frame.fill(Qt::black);
+    update();
     render(false);
 }
 
 void MpvVideoWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_frame);
+    const QRegion bars = QRegion(rect()).subtracted(m_frameRect);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, Qt::black);
+    painter.drawImage(m_frameRect.topLeft(), m_frame);
 }

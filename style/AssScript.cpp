@@ -11,27 +11,6 @@ constexpr QLatin1StringView StylePrimaryColour{"&HFFFFFF&"};
 // so "\N", "\h", "\{" and the like stay text and a following override block stays a block.
 constexpr char16_t BackslashGuard = u'\u2060';
 
-const QString Header = QStringLiteral(
-    "[Script Info]\n"
-    "; The formatted subtitle document, for the preview over the video only.\n"
-    "ScriptType: v4.00+\n"
-    "PlayResX: 384\n"
-    "PlayResY: 288\n"
-    "WrapStyle: 0\n"
-    "ScaledBorderAndShadow: yes\n"
-    "YCbCr Matrix: None\n"
-    "\n"
-    "[V4+ Styles]\n"
-    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
-    "Italic, "
-    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
-    "MarginR, MarginV, Encoding\n"
-    "Style: "
-    "Default,Arial,18,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2,3,2,20,20,20,1\n"
-    "\n"
-    "[Events]\n"
-    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -119,32 +98,6 @@ bool isNumberLine(QStringView line)
         if (!isDigit(c))
             return false;
     return true;
-}
-
-void appendPadded(QString& out, qint64 value, int width)
-{
-    char16_t digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int pad = n; pad < width; ++pad)
-        out += u'0';
-    while (n > 0)
-        out += QChar(digits[--n]);
-}
-
-void appendAssTime(QString& out, qint64 milliseconds)
-{
-    const qint64 centiseconds = (std::max<qint64>(milliseconds, 0) + 5) / 10;
-    appendPadded(out, centiseconds / 360000, 1);
-    out += u':';
-    appendPadded(out, centiseconds / 6000 % 60, 2);
-    out += u':';
-    appendPadded(out, centiseconds / 100 % 60, 2);
-    out += u'.';
-    appendPadded(out, centiseconds % 100, 2);
 }
 
 bool isHexDigit(QChar c)
@@ -290,20 +243,6 @@ void appendEventText(QString& out, const QStringList& cueLines, qsizetype from, 
     }
 }
 
-void appendDialogue(QString& out, int layer, CueTimes times, const QStringList& lines, qsizetype from,
-                    qsizetype to)
-{
-    out += QStringLiteral("Dialogue: ");
-    appendPadded(out, layer, 1);
-    out += u',';
-    appendAssTime(out, times.start);
-    out += u',';
-    appendAssTime(out, times.end);
-    out += QStringLiteral(",Default,,0,0,0,,");
-    appendEventText(out, lines, from, to);
-    out += u'\n';
-}
-
 }  // namespace
 
 std::optional<qint64> SrtTimeMilliseconds(QStringView code)
@@ -316,13 +255,6 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code)
     return time;
 }
 
-QString AssTime(qint64 milliseconds)
-{
-    QString out;
-    appendAssTime(out, milliseconds);
-    return out;
-}
-
 QString AssEventText(const QStringList& cueLines)
 {
     QString out;
@@ -330,42 +262,22 @@ QString AssEventText(const QStringList& cueLines)
     return out;
 }
 
-QString AssEvents(const QStringList& documentLines)
+std::optional<AssCue> AssCueAt(const QStringList& documentLines, qsizetype at, qsizetype& next)
 {
-    QString out;
-    // Each cue block is about two hundred characters of script.
-    out.reserve(documentLines.size() * 50);
+    next = at + 1;
+    const std::optional<CueTimes> times = readTimeLine(documentLines[at]);
+    if (!times)
+        return {};  // a number line, or a line of a block whose time line is damaged
+    // The text runs to the empty line; a block missing its empty line ends where the
+    // next block's number and time line begin.
     const qsizetype count = documentLines.size();
-    qsizetype i = 0;
-    while (i < count) {
-        const std::optional<CueTimes> times = readTimeLine(documentLines[i]);
-        ++i;
-        if (!times)
-            continue;  // a number line, or a line of a block whose time line is damaged
-        // The text runs to the empty line; a block missing its empty line ends where the
-        // next block's number and time line begin.
-        const qsizetype from = i;
-        while (i < count && !documentLines[i].isEmpty() && !readTimeLine(documentLines[i]) &&
-               !(isNumberLine(documentLines[i]) && i + 1 < count && readTimeLine(documentLines[i + 1])))
-            ++i;
-        if (times->end >= times->start)
-            appendDialogue(out, 0, *times, documentLines, from, i);
-    }
-    return out;
-}
-
-QString AssExtraEvent(const QString& startCode, const QString& endCode, const QString& cueLine)
-{
-    const auto start = SrtTimeMilliseconds(startCode);
-    const auto end = SrtTimeMilliseconds(endCode);
-    if (!start || !end || *end < *start)
+    const qsizetype from = next;
+    while (next < count && !documentLines[next].isEmpty() && !readTimeLine(documentLines[next]) &&
+           !(isNumberLine(documentLines[next]) && next + 1 < count && readTimeLine(documentLines[next + 1])))
+        ++next;
+    if (times->end < times->start)
         return {};
-    QString out;
-    appendDialogue(out, 1, CueTimes{*start, *end}, QStringList{cueLine}, 0, 1);
-    return out;
-}
-
-QString AssScript(const QString& events)
-{
-    return Header + events;
+    AssCue cue{times->start, times->end, {}};
+    appendEventText(cue.text, documentLines, from, next);
+    return cue;
 }

@@ -1,24 +1,30 @@
 #include "style/SubtitlePreview.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "player/MediaPlayer.h"
-#include "style/AssScript.h"
-#include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleDocuments.h"
 
 namespace {
-// The track holds the cues of a stretch around the position: the player rebuilds its renderer for
-// every new track, and that costs, in time and in memory left behind, by the number of cues.
-constexpr double StretchBefore = 60;
-constexpr double StretchAfter = 120;
-constexpr double StretchMargin = 30;
+constexpr qint64 Never = std::numeric_limits<qint64>::max();
+constexpr qint64 Always = std::numeric_limits<qint64>::min();
+constexpr qsizetype AnyLine = std::numeric_limits<qsizetype>::max();
 
-// Seconds of an event's "H:MM:SS.cc" time field.
-double eventSeconds(QStringView time)
+// The layers: the typed cue is drawn over the document's and never pushes them aside.
+constexpr int DocumentLayer = 0;
+constexpr int TypedLayer = 1;
+
+bool standsAt(const AssCue& cue, qint64 time)
 {
-    const auto parts = time.split(u':');
-    if (parts.size() != 3)
-        return 0;
-    return parts[0].toInt() * 3600.0 + parts[1].toInt() * 60.0 + parts[2].toDouble();
+    return cue.start <= time && time < cue.end;
+}
+
+bool sameCue(const AssCue& a, const AssCue& b)
+{
+    return a.start == b.start && a.end == b.end && a.text == b.text;
 }
 }  // namespace
 
@@ -27,57 +33,87 @@ SubtitlePreview::SubtitlePreview(MediaPlayer& player, const SubtitleDocuments& d
 {
 }
 
-QString SubtitlePreview::eventsNearPosition()
-{
-    const double position = m_player.currentPosition();
-    m_stretchStart = position - StretchBefore;
-    m_stretchEnd = position + StretchAfter;
-    QString near;
-    for (const QStringView line : QStringView(m_documentEvents).split(u'\n', Qt::SkipEmptyParts)) {
-        // "Dialogue: layer,start,end,..."
-        const auto fields = line.split(u',');
-        if (fields.size() < 3 || eventSeconds(fields[2]) < m_stretchStart || eventSeconds(fields[1]) > m_stretchEnd)
-            continue;
-        near += line;
-        near += u'\n';
-    }
-    return near;
-}
-
-void SubtitlePreview::followPosition()
-{
-    const double position = m_player.currentPosition();
-    if (m_enabled && (position < m_stretchStart + StretchMargin || position > m_stretchEnd - StretchMargin))
-        show();
-}
-
 void SubtitlePreview::documentChanged()
 {
-    // While off, the conversion waits until the preview is turned on again.
-    m_documentStale = !m_enabled;
-    if (m_enabled) {
-        m_documentEvents = AssEvents(m_docs.formatted().lines());
-        // A commit puts the typed cue into the document before typing ends; shown twice,
-        // a cue without a position would stand on two lines for a moment.
-        if (!m_typedAsCommitted.isEmpty() && m_documentEvents.contains(m_typedAsCommitted)) {
-            m_typedEvent.clear();
-            m_typedAsCommitted.clear();
-        }
-    }
+    const SubtitleDocument& doc = m_docs.formatted();
+    const SubtitleDocument::LineChange& change = doc.lastChange();
+    // The document changes lines in place or appends; anything else, or a change not seen, is read afresh.
+    const bool inPlace = change.removed == change.added;
+    const bool appended = change.removed == 0 && change.first + change.added == doc.lineCount();
+    if (doc.revision() == m_revision + 1 && (inPlace || appended))
+        reindex(change.first, change.first + change.added);
+    else
+        rebuild();
+    m_revision = doc.revision();
     show();
+}
+
+void SubtitlePreview::rebuild()
+{
+    m_cues.clear();
+    m_starts.clear();
+    m_ends.clear();
+    m_durations.clear();
+    reindex(0, m_docs.formatted().lineCount());
+}
+
+void SubtitlePreview::reindex(qsizetype from, qsizetype to)
+{
+    const QStringList& lines = m_docs.formatted().lines();
+    // Read from the cue before the changed lines: a changed time line can give its lines to that cue.
+    qsizetype start = from;
+    if (const auto before = m_cues.lower_bound(from); before != m_cues.begin())
+        start = std::prev(before)->first;
+    std::vector<std::pair<qsizetype, AssCue>> found;
+    qsizetype line = start;
+    while (line < lines.size() && line < to) {
+        qsizetype next = line;
+        if (std::optional<AssCue> cue = AssCueAt(lines, line, next))
+            found.emplace_back(line, std::move(*cue));
+        line = next;
+    }
+    // Cues from `line` on begin past the change and read as before.
+    for (auto at = m_cues.lower_bound(start); at != m_cues.end() && at->first < line;)
+        erase(at++);
+    for (auto& [where, cue] : found) {
+        // The typed cue, committed, shows once: as the document's.
+        if (m_typed && sameCue(cue, *m_typed))
+            m_typed.reset();
+        insert(where, std::move(cue));
+    }
+}
+
+void SubtitlePreview::insert(qsizetype line, AssCue cue)
+{
+    m_starts.insert({cue.start, line});
+    m_ends.insert({cue.end, line});
+    m_durations.insert(cue.end - cue.start);
+    m_cues.emplace(line, std::move(cue));
+}
+
+void SubtitlePreview::erase(std::map<qsizetype, AssCue>::iterator at)
+{
+    const AssCue& cue = at->second;
+    m_starts.erase({cue.start, at->first});
+    m_ends.erase({cue.end, at->first});
+    m_durations.erase(m_durations.find(cue.end - cue.start));
+    m_cues.erase(at);
 }
 
 void SubtitlePreview::typing(const QString& startCode, const QString& endCode, const QString& lineText)
 {
-    m_typedEvent = AssExtraEvent(startCode, endCode, lineText);
-    m_typedAsCommitted = AssEvents({TimeLine(startCode, endCode), lineText});
+    const auto start = SrtTimeMilliseconds(startCode);
+    const auto end = SrtTimeMilliseconds(endCode);
+    if (start && end && *end >= *start)
+        m_typed = AssCue{*start, *end, AssEventText({lineText})};
+    else
+        m_typed.reset();
     show();
 }
 
 void SubtitlePreview::typingEnded()
 {
-    m_typedEvent.clear();
-    m_typedAsCommitted.clear();
+    m_typed.reset();
     show();
 }
 
@@ -86,18 +122,66 @@ void SubtitlePreview::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (enabled && m_documentStale)
-        documentChanged();
-    else
+    show();
+}
+
+void SubtitlePreview::followPosition()
+{
+    const qint64 now = std::llround(m_player.currentPosition() * 1000);
+    if (now < m_from || now >= m_until)
         show();
 }
 
 void SubtitlePreview::show()
 {
-    const bool nothing = !m_enabled || (m_documentEvents.isEmpty() && m_typedEvent.isEmpty());
-    const QString script = nothing ? QString() : AssScript(eventsNearPosition() + m_typedEvent);
-    if (script == m_shown)
+    if (!m_enabled) {
+        m_from = Always;
+        m_until = Never;
+        send(DocumentLayer, {});
+        send(TypedLayer, {});
         return;
-    m_player.setSubtitleScript(script);
-    m_shown = script;
+    }
+    const qint64 now = std::llround(m_player.currentPosition() * 1000);
+
+    // Every cue that stands now started at most the longest cue's length ago.
+    const qint64 longest = m_durations.empty() ? 0 : *m_durations.rbegin();
+    std::vector<qsizetype> visible;
+    for (auto at = m_starts.lower_bound({now - longest, 0}); at != m_starts.end() && at->first <= now; ++at)
+        if (standsAt(m_cues.at(at->second), now))
+            visible.push_back(at->second);
+    std::sort(visible.begin(), visible.end());  // in document order, as a renderer stacks them
+    QString events;
+    for (const qsizetype line : visible) {
+        events += m_cues.at(line).text;
+        events += u'\n';
+    }
+
+    // Until the next start or end, and since the last one, the same cues stand.
+    m_from = Always;
+    m_until = Never;
+    for (const std::set<TimeKey>* times : {&m_starts, &m_ends}) {
+        const auto after = times->upper_bound({now, AnyLine});
+        if (after != times->end())
+            m_until = std::min(m_until, after->first);
+        if (after != times->begin())
+            m_from = std::max(m_from, std::prev(after)->first);
+    }
+    if (m_typed) {
+        for (const qint64 time : {m_typed->start, m_typed->end}) {
+            if (time > now)
+                m_until = std::min(m_until, time);
+            else
+                m_from = std::max(m_from, time);
+        }
+    }
+    send(DocumentLayer, events);
+    send(TypedLayer, m_typed && standsAt(*m_typed, now) ? m_typed->text + u'\n' : QString());
+}
+
+void SubtitlePreview::send(int layer, const QString& events)
+{
+    if (m_shown[layer] == events)
+        return;
+    m_player.setSubtitleOverlay(layer, events);
+    m_shown[layer] = events;
 }

@@ -1,18 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "style/AssScript.h"
 
 class MediaPlayer;
 class SubtitleDocuments;
 
-// Keeps the player's subtitle track showing the formatted document in its style, and
-// while a cue is typed, that cue too over its looped stretch. The files on disk are not
-// involved. On from the start. The player's calls may throw Failure, as everywhere.
+// Keeps the player drawing, over the video, the cues of the formatted document that stand at
+// the position, in their style, and while a cue is typed, that cue too over its looped stretch.
+// The player is handed the visible cues' events only when that set or the typed text changes;
+// the document's cues are indexed by their times, and a change costs what it changed, not the
+// document's length. The files on disk are not involved. On from the start. The player's
+// calls may throw Failure, as everywhere.
 class SubtitlePreview {
 public:
     SubtitlePreview(MediaPlayer& player, const SubtitleDocuments& docs);
 
-    // The formatted document changed (or was emptied): show it as it is now.
+    // Call after each change of the formatted document (its emptying included).
     void documentChanged();
     // The cue being typed, its formatted line as the document would take it, shown from
     // start to end; each call replaces the one before.
@@ -20,28 +29,38 @@ public:
     // No cue is being typed any more.
     void typingEnded();
 
-    // Call often (the window's display timer does): once playback leaves the stretch of the
-    // film the track was made for, the track is made again around the new position.
+    // Call often (at every tick): once the position crosses a cue's start or end, the player is
+    // given the cues that stand there now. Costs a comparison otherwise.
     void followPosition();
 
-    // Off takes the track away; on shows the document (and the typed cue) again.
+    // Off shows nothing; on shows the document (and the typed cue) again.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
 private:
+    using TimeKey = std::pair<qint64, qsizetype>;  // a time, and the cue's time line (-1: the typed cue)
+
+    void rebuild();
+    // Indexes the cues of lines [from, to) of the document, and of the block around `from`.
+    void reindex(qsizetype from, qsizetype to);
+    void insert(qsizetype line, AssCue cue);
+    void erase(std::map<qsizetype, AssCue>::iterator at);
     void show();
-    // The document's events that fall near the player's position; sets the stretch they cover.
-    QString eventsNearPosition();
+    void send(int layer, const QString& events);
 
     MediaPlayer& m_player;
     const SubtitleDocuments& m_docs;
     bool m_enabled = true;
-    bool m_documentStale = false;
-    QString m_documentEvents;
-    QString m_typedEvent;
-    QString m_typedAsCommitted;  // the typed cue's event as the document will hold it
-    // What the player was last given, so an unchanged script is not sent again.
-    QString m_shown;
-    double m_stretchStart = 0;
-    double m_stretchEnd = -1;
+    quint64 m_revision = 0;  // of the formatted document, as indexed
+
+    std::map<qsizetype, AssCue> m_cues;  // by time line
+    std::set<TimeKey> m_starts;
+    std::set<TimeKey> m_ends;
+    std::multiset<qint64> m_durations;  // the longest bounds how far back a visible cue can start
+    std::optional<AssCue> m_typed;
+
+    // The stretch of time over which the drawn cues stay the same: [m_from, m_until) in ms.
+    qint64 m_from = 0;
+    qint64 m_until = -1;
+    QString m_shown[2];  // what each layer was last given
 };

@@ -39,6 +39,7 @@ const QString& SubtitleDocument::text() const
 
 void SubtitleDocument::appendLines(const QStringList& lines)
 {
+    m_lastChange = {m_lines.size(), 0, lines.size()};
     m_lines += lines;
     if (m_textValid)
         appendText(m_text, lines);
@@ -47,7 +48,9 @@ void SubtitleDocument::appendLines(const QStringList& lines)
 
 void SubtitleDocument::replaceText(const QString& text)
 {
+    const qsizetype removed = m_lines.size();
     m_lines = SplitDocumentLines(text);
+    m_lastChange = {0, removed, m_lines.size()};
     m_textValid = false;
     changed();
 }
@@ -55,12 +58,14 @@ void SubtitleDocument::replaceText(const QString& text)
 void SubtitleDocument::setLine(qsizetype index, const QString& line)
 {
     m_lines[index] = line;
+    m_lastChange = {index, 1, 1};
     m_textValid = false;
     changed();
 }
 
 void SubtitleDocument::clear()
 {
+    m_lastChange = {0, m_lines.size(), 0};
     m_lines.clear();
     m_text.clear();
     m_textValid = true;

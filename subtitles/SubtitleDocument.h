@@ -19,6 +19,15 @@ public:
     // Counts the changes, so a saver can tell whether the file already holds this text.
     quint64 revision() const { return m_revision; }
 
+    // The lines the latest change (or emptying) replaced: from `first`, `removed` lines gave way
+    // to `added` lines, so a reader can follow a long document at the cost of the change alone.
+    struct LineChange {
+        qsizetype first = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+    };
+    const LineChange& lastChange() const { return m_lastChange; }
+
     void appendLines(const QStringList& lines);
     // Makes the lines exactly the lines of the text (ReplaceDocumentText).
     void replaceText(const QString& text);
@@ -33,6 +42,7 @@ private:
 
     QStringList m_lines;
     quint64 m_revision = 0;
+    LineChange m_lastChange;
     // The text is kept up to date on appends, the common change, and rebuilt after others.
     mutable QString m_text;
     mutable bool m_textValid = true;

@@ -91,6 +91,7 @@ TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
     player.failed = false;
     openVideo("talk.mp4");
     player.statusText = QStringLiteral("ticked");  // seen once the ticks have run, which must leave the button off
+    player.changed();  // the player's news wakes the tick
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
     form.Timer1->stop();
     EXPECT_FALSE(form.OpenButton->isEnabled());
@@ -527,21 +528,19 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     form.StartTimeButton->click();
     at(2.5, "00:02");
     form.EndTimeButton->click();
+    at(1.5, "00:01");  // the loop plays the stretch again
     type(QStringLiteral("Hello"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello")); }, 5000));
-    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello")); }, 5000));
     type(QStringLiteral("Hello there"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(QStringLiteral("Hello there")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello there")); }, 5000));
+    EXPECT_EQ(player.overlays.value(0), QString());
 
     pressEnter();
-    // The preview follows the document and the typing from the event loop.
-    const QString committed = AssEvents(form.documents().formatted().lines());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.subtitleScript.contains(committed); }, Deadline))
-        << player.subtitleScript.toStdString();
-    EXPECT_EQ(player.subtitleScript.count(QStringLiteral("Dialogue:")), 1) << "the typed copy goes with the commit";
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("Hello there")));
-    EXPECT_TRUE(player.subtitleScript.contains(QStringLiteral("0:00:00.00,0:00:02.50")))
-        << player.subtitleScript.toStdString();
+    // The typed copy goes with the commit: the cue shows once, as the document's.
+    EXPECT_EQ(player.overlays.value(1), QString());
+    EXPECT_EQ(player.overlays.value(0).count(QStringLiteral("Hello there")), 1) << player.overlays.value(0).toStdString();
+    EXPECT_EQ(player.overlays.value(0).count(u'\n'), 1) << player.overlays.value(0).toStdString();
 }
 
 TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)
@@ -559,14 +558,53 @@ TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)
     EXPECT_EQ(form.Label1->text(), QStringLiteral("00:01:15,500"));
 }
 
+// While nothing plays and nothing is pending the tick rests; the player's news, a pending resume
+// or a time box to tidy keep it or bring it back, and each of its ticks does what it always did.
+TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
+{
+    const auto resting = [&] { return !form.Timer1->isActive(); };
+    form.Timer1->start();
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000)) << "paused: the tick rests";
+
+    player.state = MediaPlayer::PlayStatePlaying;
+    at(5, "00:05");
+    player.changed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:05,000"); }, 5000));
+    at(6, "00:06");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:06,000"); }, 5000))
+        << "playing: every tick runs";
+    EXPECT_TRUE(form.Timer1->isActive());
+
+    player.state = 0;  // paused
+    player.changed();
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
+
+    // A resume waits for the player to play, and the tick keeps asking until it does.
+    form.state().SeekPending = true;
+    form.state().ResumePosition = 3;
+    player.changed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.count("play") >= 3; }, 5000));
+    EXPECT_TRUE(form.Timer1->isActive());
+    player.state = MediaPlayer::PlayStatePlaying;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().SeekPending; }, 5000));
+    player.state = 0;
+    ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
+
+    form.Edit2->setText(QStringLiteral(":0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit2->text() == QStringLiteral("00:00:00,000"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(resting, 5000));
+}
+
 TEST_F(MainWindowTest, CloseReleasesThePlayerAndNothingTouchesItAfter)
 {
+    player.state = MediaPlayer::PlayStatePlaying;  // a tick would go on while the video plays
     form.close();
     EXPECT_EQ(player.calls, QStringList{"release"});
     int ticks = 0;
     QObject::connect(form.Timer1, &QTimer::timeout, [&] { ++ticks; });
     form.Timer1->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, Deadline));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, Deadline));
+    EXPECT_FALSE(form.Timer1->isActive()) << "after the close the tick rests for good";
     form.WMHotKey(HotKey::F9);
     form.resize(800, 600);
     EXPECT_EQ(player.calls, QStringList{"release"});

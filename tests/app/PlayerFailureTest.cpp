@@ -116,7 +116,7 @@ const FailureCase Cases[] = {
          EXPECT_TRUE(t.form.state().VideoBaseName.isEmpty());
          EXPECT_TRUE(t.form.OpenButton->isEnabled());
      }},
-    {"TypedCuePreviewScript", "script",
+    {"TypedCuePreviewOverlay", "overlay",
      [](PlayerFailureTest& t) {
          t.openVideo();
          t.at(1, "00:01");
@@ -124,7 +124,11 @@ const FailureCase Cases[] = {
          t.at(2.5, "00:02");
          t.form.EndTimeButton->click();
      },
-     [](PlayerFailureTest& t) { QTest::keyClicks(t.form.InputEdit, QStringLiteral("abc")); }, true,
+     [](PlayerFailureTest& t) {
+         t.at(1.5, "00:01");  // the loop has taken the player back into the cue
+         QTest::keyClicks(t.form.InputEdit, QStringLiteral("abc"));
+     },
+     true,
      [](PlayerFailureTest& t) { EXPECT_EQ(t.form.InputEdit->text(), QStringLiteral("abc")); }},
     {"ResizeRect", "rect", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.form.resize(800, 600); }, true,
      [](PlayerFailureTest& t) { EXPECT_EQ(t.form.size(), QSize(800, 600)); }},
@@ -160,6 +164,7 @@ TEST_F(TickFailureTest, FailingTickShowsOneBoxAtATime)
     at(2.5, "00:02");
     form.EndTimeButton->click();
     at(3, "00:03");  // past the end: every tick seeks back
+    player.state = MediaPlayer::PlayStatePlaying;  // the loop runs while the video plays
 
     // Each box is held open while a clock of the tick's rate runs on, so the window's tick could run too.
     int ticks = 0;

@@ -101,16 +101,14 @@ TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
         const char* named;
         const char* face;  // in the file libass opens
     } cases[] = {{"黑体", "wqy-microhei"}, {"楷体_GB2312", "ukai"}, {"宋体", "uming"}};
-    QStringList document;
+    QString events;
     for (int n = 1; const auto& c : cases) {
-        document << QString::number(n) << QStringLiteral("00:00:00,000 --> 00:01:00,000")
-                 << QStringLiteral(u"{\\fn%1\\fs18\\pos(190,%2)}字幕").arg(QString::fromUtf8(c.named)).arg(90 * n)
-                 << QString();
+        events += AssEventText({QStringLiteral(u"{\\fn%1\\fs18\\pos(190,%2)}字幕").arg(QString::fromUtf8(c.named)).arg(90 * n)}) + u'\n';
         ++n;
     }
     player.setUrl(TestVideoPath(TestVideo::BlackClip));
     player.stop();
-    player.setSubtitleScript(AssScript(AssEvents(document)));
+    player.setSubtitleOverlay(0, events);
 
     QMap<QString, QString> selected;  // font name -> the file libass took for it
     const QRegularExpression fontselect(QStringLiteral("fontselect: \\((.+), \\d+, \\d+\\) -> ([^,]+),"));

@@ -9,6 +9,14 @@ import time
 import cuewright_e2e as e2e
 
 CUES = int(os.environ.get("CUEWRIGHT_SOAK_CUES", "2000"))
+# Memory is first read once this many cues are in: by then the player, the fonts and the
+# allocator's pools have reached their working size, so what grows after is the session's own.
+WARM_UP = min(200, CUES // 10)
+# What a session holds grows with its cues: about 3 KB of live memory a cue (the cue list's text
+# view 1.6 KB, the two documents and their file texts 1 KB, the preview's index 0.4 KB), and the
+# allocator keeps up to as much again in freed pieces, so resident memory grows by 5 to 7 KB a cue
+# over 1,800 cues on a busy machine. The leak this check was made for cost 11 KB a cue on top.
+ALLOWED_KB_PER_CUE = 8
 DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
 
 
@@ -26,16 +34,22 @@ def main(app_binary):
         app.open_video(video)
         e2e.focus(app.window)
         time.sleep(0.5)
-        memory_at_start = rss_mb(app.process.pid)
         plain_path = os.path.join(work, "NoFormatfilm.srt")
+        memory_at_warm_up = None
         for n in range(1, CUES + 1):
             # Mark, mark, type, commit, as fast as a practised hand ("type" takes the rest of its command line).
             e2e.run("xdotool", "key", "F9", "sleep", "0.04", "key", "F10", "type", "--delay", "1", f"cue {n}")
             e2e.run("xdotool", "key", "Return")
-            if n % 100 == 0:
+            if n % 100 == 0 or n in (WARM_UP, CUES):
                 e2e.wait_for(lambda: os.path.exists(plain_path) and f"\r\ncue {n}\r\n".encode() in
                              open(plain_path, "rb").read(), timeout=30, what=f"cue {n} on disk")
+            if n == WARM_UP:
+                memory_at_warm_up = rss_mb(app.process.pid)
         memory_at_end = rss_mb(app.process.pid)
+        growth = memory_at_end - memory_at_warm_up
+        allowed = (CUES - WARM_UP) * ALLOWED_KB_PER_CUE / 1024
+        print(f"resident memory {memory_at_warm_up:.1f} MB at cue {WARM_UP}, {memory_at_end:.1f} MB at cue {CUES} "
+              f"(growth {growth:.1f} MB, allowed {allowed:.1f} MB)", flush=True)
 
         plain, plain_cues = e2e.read_srt(plain_path)
         formatted, formatted_cues = e2e.read_srt(os.path.join(work, "film.srt"))
@@ -47,10 +61,8 @@ def main(app_binary):
             assert f.content == f"{DEFAULT_PREFIX}cue {n}</b>", (n, f.content)
             assert (p.start, p.end) == (f.start, f.end), n
         assert plain.endswith(b"\r\n\r\n") and formatted.endswith(b"\r\n\r\n")
-        growth = memory_at_end - memory_at_start
-        print(f"soak ok: {CUES} cues; resident memory {memory_at_start:.1f} MB at cue 0, "
-              f"{memory_at_end:.1f} MB at cue {CUES} (growth {growth:.1f} MB)")
-        assert growth < 20, f"memory grew by {growth:.1f} MB"
+        assert growth < allowed, f"memory grew by {growth:.1f} MB from cue {WARM_UP} to cue {CUES}"
+        print(f"soak ok: {CUES} cues")
     finally:
         app.close()
 

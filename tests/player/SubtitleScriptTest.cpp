@@ -6,9 +6,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
+#include "style/StylePrefix.h"
+#include "style/SubtitlePreview.h"
+#include "subtitles/SubtitleDocuments.h"
 #include "support/TestVideo.h"
 
 namespace {
@@ -24,8 +28,8 @@ struct RedPixels {
     QPoint centre;  // of the red pixels, when there are any
 };
 
-// Pure red text on the black clip: the only red the frame can hold.
-RedPixels redPixels(const QImage& frame)
+// Pure red text on the black clip: the only red the frame can hold (or, asked for, pure green).
+RedPixels redPixels(const QImage& frame, bool green = false)
 {
     const QImage image = frame.convertToFormat(QImage::Format_RGB32);
     RedPixels red;
@@ -33,7 +37,9 @@ RedPixels redPixels(const QImage& frame)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+            const int strong = green ? qGreen(p) : qRed(p);
+            const int weak = green ? qRed(p) : qGreen(p);
+            if (strong > 200 && weak < 60 && qBlue(p) < 60) {
                 ++red.count;
                 sumX += x;
                 sumY += y;
@@ -45,24 +51,27 @@ RedPixels redPixels(const QImage& frame)
     return red;
 }
 
-// A formatted document of one custom-style cue, as a commit writes it, converted as the preview does.
-QString redCueScript(const char* start, const char* end, int left, int top, const char* text = "TEXT")
+// The event of a custom-style cue in this colour, placed at (left, top), converted as the preview does.
+QString placedEvent(int left, int top, const char* text = "TEXT", const char* colour = "#FF0000")
 {
-    const QStringList document = {
-        QStringLiteral("1"),
-        QLatin1String(start) + QStringLiteral(" --> ") + QLatin1String(end),
-        QStringLiteral("<font color=#FF0000>{\\fnDejaVu Sans\\fs30\\pos(%1,%2)\\}").arg(left).arg(top) +
-            QLatin1String(text),
-        QString(),
-    };
-    return AssScript(AssEvents(document));
+    return AssEventText({QStringLiteral("<font color=%1>{\\fnDejaVu Sans\\fs30\\pos(%2,%3)\\}")
+                             .arg(QLatin1String(colour))
+                             .arg(left)
+                             .arg(top) +
+                         QLatin1String(text)});
 }
 
-// Where the text of a cue placed at (left, top) shows: \pos gives the bottom centre of
-// the text; 30 script pixels of type are 25 frame pixels tall.
-QPoint expectedCentre(int left, int top)
+// A default-style cue, bottom centre, in this colour.
+QString plainEvent(const char* text, const char* colour)
 {
-    return QPoint(left * 320 / 384, top * 240 / 288 - 10);
+    return AssEventText({QStringLiteral("<font color=%1>").arg(QLatin1String(colour)) + QLatin1String(text)});
+}
+
+// Where the text of a cue placed at (left, top) shows in a picture drawn at `place`: \pos gives
+// the bottom centre of the text; 30 script pixels of type are 25 frame pixels tall.
+QPoint expectedCentre(int left, int top, QRect place = QRect(0, 0, 320, 240))
+{
+    return place.topLeft() + QPoint(left * place.width() / 384, top * place.height() / 288 - 10);
 }
 
 bool near(QPoint a, QPoint b)
@@ -70,11 +79,11 @@ bool near(QPoint a, QPoint b)
     return qAbs(a.x() - b.x()) <= 20 && qAbs(a.y() - b.y()) <= 12;
 }
 
-class SubtitleScriptTest : public ::testing::Test {
+class SubtitleOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.resize(400, 300);
+        window.resize(400, 400);
         player.setPositionRect(VideoPlace);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -88,19 +97,20 @@ protected:
             << player.status().toStdString();
     }
 
-    // Waits until a rendered frame meets the condition; gives the last frame's red pixels.
+    // Waits until a rendered frame meets the condition; gives the last frame's red (or green) pixels.
     template <typename Condition>
-    RedPixels waitForFrame(Condition condition)
+    RedPixels waitForFrame(Condition condition, bool green = false)
     {
         RedPixels red;
         const bool met = QTest::qWaitFor(
             [&] {
-                red = redPixels(widget.grab().toImage());
+                red = redPixels(widget.grab().toImage(), green);
                 return condition(red);
             },
             Deadline);
-        EXPECT_TRUE(met) << "last frame: " << red.count << " red pixels around (" << red.centre.x() << ", "
-                         << red.centre.y() << ") at " << player.currentPosition() << " s";
+        EXPECT_TRUE(met) << "last frame: " << red.count << (green ? " green" : " red") << " pixels around ("
+                         << red.centre.x() << ", " << red.centre.y() << ") at " << player.currentPosition()
+                         << " s";
         return red;
     }
 
@@ -120,75 +130,129 @@ protected:
     MpvVideoWidget widget{player, &window};
 };
 
-TEST_F(SubtitleScriptTest, CommittedCueShowsAtItsPlaceWhileInsideItsTimesOnly)
+TEST_F(SubtitleOverlayTest, AnOverlayShowsAtItsPlaceUntilReplacedOrEmptied)
 {
-    // Given before any file is open: it must reach the file once loaded.
-    player.setSubtitleScript(redCueScript("00:00:01,000", "00:00:03,000", 190, 270));
+    // Given before any file is open: it shows once one is.
+    player.setSubtitleOverlay(0, placedEvent(190, 270));
     open();
-
-    player.setCurrentPosition(2.0);
-    waitForRedAt(expectedCentre(190, 270));
-
-    player.setCurrentPosition(4.0);
-    waitForNoRed();
-    EXPECT_NEAR(player.currentPosition(), 4.0, 0.05);
-
-    // Gone because of the time, not because the track went: back inside, it shows again.
-    player.setCurrentPosition(1.5);
-    waitForRedAt(expectedCentre(190, 270));
-}
-
-TEST_F(SubtitleScriptTest, ANewScriptReplacesTheShownOneAndEmptyRemovesIt)
-{
-    open();
-    player.setCurrentPosition(2.0);
-    player.setSubtitleScript(redCueScript("00:00:01,000", "00:00:03,000", 190, 270));
     waitForRedAt(expectedCentre(190, 270));
 
     // Paused on the same frame: only the new cue's place may hold red.
-    player.setSubtitleScript(redCueScript("00:00:01,000", "00:00:03,000", 190, 80));
+    player.setSubtitleOverlay(0, placedEvent(190, 80));
     waitForRedAt(expectedCentre(190, 80));
 
-    player.setSubtitleScript(QString());
+    player.setSubtitleOverlay(0, QString());
     waitForNoRed();
+    player.setSubtitleOverlay(0, placedEvent(100, 150));
+    waitForRedAt(expectedCentre(100, 150));
 }
 
-TEST_F(SubtitleScriptTest, ScriptsGivenInQuickSuccessionEndWithTheLast)
+TEST_F(SubtitleOverlayTest, OverlaysGivenInQuickSuccessionEndWithTheLast)
 {
     open();
-    player.setCurrentPosition(2.0);
     // As keystrokes would: none waits for mpv to take the one before.
-    const int tops[] = {270, 200, 150, 100, 60};
-    for (const int top : tops)
-        player.setSubtitleScript(redCueScript("00:00:01,000", "00:00:03,000", 100, top, "X"));
+    for (const int top : {270, 200, 150, 100, 60})
+        player.setSubtitleOverlay(0, placedEvent(100, top, "X"));
     waitForRedAt(expectedCentre(100, 60));
 }
 
-TEST_F(SubtitleScriptTest, TheScriptStaysForTheNextFile)
+TEST_F(SubtitleOverlayTest, TheOverlayStaysForTheNextFile)
 {
     open();
-    player.setSubtitleScript(redCueScript("00:00:00,000", "00:00:05,000", 190, 150));
+    player.setSubtitleOverlay(0, placedEvent(190, 150));
     waitForRedAt(expectedCentre(190, 150));
-    player.setCurrentPosition(6.0);
-    waitForNoRed();
-    // The next file stands at 0, inside the cue: red again means its own track shows it,
-    // since mpv drops added tracks with their file.
     open();
+    player.setCurrentPosition(6.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(player.currentPosition() - 6.0) < 0.05; }, Deadline));
     waitForRedAt(expectedCentre(190, 150));
+    player.release();
+    player.setSubtitleOverlay(0, QStringLiteral("harmless after the release"));
 }
 
-TEST_F(SubtitleScriptTest, OpeningAFileWhileTheTrackIsBeingAddedStillShowsIt)
+// The typed cue's layer is drawn over the document's: two cues at the bottom centre stand on
+// one line, where in one layer the renderer would lift one of them above the other.
+TEST_F(SubtitleOverlayTest, AHigherLayerDrawsOverALowerOneWithoutMovingIt)
 {
-    // Each round puts the cue elsewhere, so the last round's frame cannot pass for this one's.
-    for (const int top : {60, 100, 140, 180, 220, 260}) {
-        open();
-        player.setSubtitleScript(redCueScript("00:00:00,000", "00:00:05,000", 190, top));
-        open();  // mpv is still adding the track
-        waitForRedAt(expectedCentre(190, top));
+    open();
+    player.setSubtitleOverlay(0, plainEvent("HHH", "#FF0000"));
+    const RedPixels alone = waitForFrame([](const RedPixels& red) { return red.count >= 30; });
+    player.setSubtitleOverlay(1, plainEvent("MMMMMMMMMMMMMMMM", "#00FF00"));
+    const RedPixels typed = waitForFrame([](const RedPixels& green) { return green.count >= 30; }, true);
+    EXPECT_NEAR(typed.centre.y(), alone.centre.y(), 3) << "the typed cue stands on the document cue's line";
+    // The wide green line hides most of the narrow red one: drawn over it, not beside or above it.
+    waitForFrame([&](const RedPixels& red) { return red.count < alone.count / 2; });
+}
+
+// A picture narrower than its panel is drawn with bars, and the 384 x 288 frame lies on the
+// picture, as it would for a subtitle track, not on the panel.
+TEST_F(SubtitleOverlayTest, TheFrameLiesOnThePictureInsideItsBars)
+{
+    const QRect panel(0, 0, 320, 340);
+    player.setPositionRect(panel);
+    player.setSubtitleOverlay(0, placedEvent(190, 270));
+    open();
+    waitForRedAt(expectedCentre(190, 270, QRect(0, 50, 320, 240)));
+    player.setSubtitleOverlay(0, placedEvent(190, 30));
+    waitForRedAt(expectedCentre(190, 30, QRect(0, 50, 320, 240)));
+}
+
+// The preview with the real player: what the user sees over the video at each position.
+class PreviewOverVideoTest : public SubtitleOverlayTest {
+protected:
+    // The custom style of a pure red cue whose text stands at (190, top).
+    static StylePair red(int top)
+    {
+        return StylePair{QStringLiteral("<font color=#FF0000>"),
+                         QStringLiteral("{\\fnDejaVu Sans\\fs30\\pos(190,%1)\\}").arg(top),
+                         {}};
     }
-    player.release();
-    EXPECT_EQ(player.status(), QStringLiteral(u"已关闭"));
-    player.setSubtitleScript(QStringLiteral("harmless after the release"));
+
+    void commit(int number, const char* start, const char* end, int top)
+    {
+        docs.AppendCueBlock(number, QLatin1String(start), QLatin1String(end), QStringLiteral("TEXT"),
+                            red(top), true);
+        preview.documentChanged();
+    }
+
+    void seek(double seconds)
+    {
+        player.setCurrentPosition(seconds);
+        preview.followPosition();
+    }
+
+    CaptureState state;  // no subtitle path: nothing is written
+    SubtitleDocuments docs{state, [](const QString& message) { FAIL() << message.toStdString(); }};
+    SubtitlePreview preview{player, docs};
+};
+
+TEST_F(PreviewOverVideoTest, CommittedEditedAndTypedCuesShowWithinTheirTimesOnly)
+{
+    open();
+    seek(2.0);
+    commit(1, "00:00:01,000", "00:00:03,000", 270);
+    waitForRedAt(expectedCentre(190, 270));
+
+    seek(4.0);
+    waitForNoRed();
+    seek(2.9);
+    waitForRedAt(expectedCentre(190, 270));
+
+    // The cue edited in place: its text line now puts it higher.
+    docs.formatted().setLine(
+        2, QString(docs.formatted().lines()[2]).replace(QStringLiteral("270"), QStringLiteral("100")));
+    preview.documentChanged();
+    waitForRedAt(expectedCentre(190, 100));
+
+    // The typed cue over its stretch, nowhere else.
+    preview.typing(QStringLiteral("00:00:05,000"), QStringLiteral("00:00:06,000"),
+                   FormattedCueLine(red(200), QStringLiteral("TEXT"), true));
+    seek(5.5);
+    waitForRedAt(expectedCentre(190, 200));
+    seek(6.5);
+    waitForNoRed();
+    preview.typingEnded();
+    seek(5.5);
+    waitForNoRed();
 }
 
 }  // namespace

@@ -17,20 +17,6 @@ QStringList lines(const char16_t* text)
     return SplitDocumentLines(QString::fromUtf16(text));
 }
 
-TEST(AssScript, TimesRoundToTheNearestCentisecond)
-{
-    const struct {
-        qint64 milliseconds;
-        const char* ass;
-    } cases[] = {
-        {0, "0:00:00.00"},       {4, "0:00:00.00"},       {5, "0:00:00.01"},
-        {1234, "0:00:01.23"},    {1235, "0:00:01.24"},    {59995, "0:01:00.00"},
-        {3599994, "0:59:59.99"}, {3599995, "1:00:00.00"}, {36000000 + 61010, "10:01:01.01"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AssTime(c.milliseconds), QLatin1String(c.ass)) << c.milliseconds;
-}
-
 TEST(AssScript, SrtTimeCodesThatReadAndThoseThatDoNot)
 {
     const struct {
@@ -93,29 +79,36 @@ TEST(AssScript, CueLinesJoinWithBreaksAndKeepTheColourOpen)
               QStringLiteral("{\\c&HFF0000&}one\\Ntwo{\\c&HFFFFFF&}"));
 }
 
-TEST(AssScript, DocumentsBecomeEvents)
+// Every cue of the document as "start-end text", read one after another as the preview does.
+QStringList cues(const QStringList& document)
 {
-    const QString d = QStringLiteral("Dialogue: 0,");
-    const QString tail = QStringLiteral(",Default,,0,0,0,,");
+    QStringList read;
+    for (qsizetype line = 0, next = 0; line < document.size(); line = next) {
+        if (const std::optional<AssCue> cue = AssCueAt(document, line, next))
+            read << QStringLiteral("%1-%2 %3").arg(cue->start).arg(cue->end).arg(cue->text);
+        EXPECT_GT(next, line);
+    }
+    return read;
+}
+
+TEST(AssScript, DocumentsBecomeCues)
+{
     const struct {
         const char* name;
         QStringList document;
-        QString events;
+        QStringList cues;
     } cases[] = {
         {"default style",
          lines(u"1\r\n00:00:01,000 --> "
                u"00:00:02,500\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>一</b>\r\n\r\n"
                u"2\r\n00:00:02,500 --> "
                u"00:00:04,000\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>二</b>\r\n\r\n"),
-         d + "0:00:01.00,0:00:02.50" + tail +
-             QStringLiteral(u"{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}一{\\b0}\n") + d +
-             "0:00:02.50,0:00:04.00" + tail +
-             QStringLiteral(u"{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}二{\\b0}\n")},
+         {QStringLiteral(u"1000-2500 {\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}一{\\b0}"),
+          QStringLiteral(u"2500-4000 {\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}二{\\b0}")}},
         {"custom style",
          lines(u"1\r\n00:01:00,004 --> 00:01:02,996\r\n<font "
                u"color=#FF0000>{\\fnArial\\fs30\\pos(190,270)\\}TEXT\r\n\r\n"),
-         d + "0:01:00.00,0:01:03.00" + tail +
-             QStringLiteral("{\\c&H0000FF&}{\\fnArial\\fs30\\pos(190,270)\\}TEXT\n")},
+         {QStringLiteral("60004-62996 {\\c&H0000FF&}{\\fnArial\\fs30\\pos(190,270)\\}TEXT")}},
         {"damaged blocks left out",
          lines(u"1\r\nno time line here\r\n\r\n"
                u"2\r\n00:00:0x,000 --> 00:00:02,000\r\nbad start\r\n\r\n"
@@ -124,83 +117,20 @@ TEST(AssScript, DocumentsBecomeEvents)
                u"5\r\n00:00:08,000 --> 00:00:09,000\r\nkept\r\n\r\n"
                u"6\r\n\r\n"
                u"00:00:10,000\r\n"),
-         d + "0:00:08.00,0:00:09.00" + tail + "kept\n"},
+         {QStringLiteral("8000-9000 kept")}},
         {"blocks that lost their empty line, a last block without one, several text lines",
          lines(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n2\r\n00:00:02,000 --> "
                u"00:00:03,000\r\nsecond\r\n"
                u"line two\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20\r\nlast"),
-         d + "0:00:01.00,0:00:02.00" + tail + "first\n" + d + "0:00:02.00,0:00:03.00" + tail +
-             "second\\Nline two\n" + d + "0:00:03.00,0:00:04.00" + tail + "last\n"},
+         {QStringLiteral("1000-2000 first"), QStringLiteral("2000-3000 second\\Nline two"),
+          QStringLiteral("3000-4000 last")}},
         {"text that looks like an arrow stays text",
          lines(u"1\r\n00:00:01,000 --> 00:00:02,000\r\na --> b\r\n\r\n"),
-         d + "0:00:01.00,0:00:02.00" + tail + "a --> b\n"},
+         {QStringLiteral("1000-2000 a --> b")}},
         {"empty document", {}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AssEvents(c.document), c.events) << c.name;
-}
-
-// Cues that follow each other, some a few milliseconds apart: after rounding, none
-// ends before it starts and none starts before the one before it has ended.
-TEST(AssScript, RoundedCuesKeepTheirOrder)
-{
-    const qint64 marks[] = {1, 4, 5, 6, 14, 15, 995, 1004, 1005, 1009, 59994, 59995, 3599995};
-    QStringList document;
-    for (size_t i = 0; i + 1 < std::size(marks); ++i) {
-        const auto code = [](qint64 ms) {
-            return QStringLiteral("%1:%2:%3,%4")
-                .arg(ms / 3600000, 2, 10, QChar(u'0'))
-                .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
-                .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-                .arg(ms % 1000, 3, 10, QChar(u'0'));
-        };
-        document << QString::number(i + 1) << code(marks[i]) + QStringLiteral(" --> ") + code(marks[i + 1])
-                 << QStringLiteral("x") << QString();
-    }
-    const QStringList events = AssEvents(document).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(events.size(), qsizetype(std::size(marks) - 1));
-    QString previousEnd = AssTime(0);
-    for (const QString& event : events) {
-        const QStringList fields = event.split(u',');
-        // Same-width "H:MM:SS.cc" below ten hours: text order is time order.
-        EXPECT_LE(fields[1], fields[2]) << event.toStdString();
-        EXPECT_LE(previousEnd, fields[1]) << event.toStdString();
-        previousEnd = fields[2];
-    }
-}
-
-TEST(AssScript, ExtraEventSitsAboveTheDocument)
-{
-    const QString line = FormattedCueLine(
-        StylePair{
-            QStringLiteral("<font color=#00FF00>"), QStringLiteral("{\\fnArial\\fs20\\pos(10,20)\\}"), {}},
-        QStringLiteral("typed"), true);
-    EXPECT_EQ(
-        AssExtraEvent(QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,250"), line),
-        QStringLiteral(
-            "Dialogue: "
-            "1,0:00:03.00,0:00:04.25,Default,,0,0,0,,{\\c&H00FF00&}{\\fnArial\\fs20\\pos(10,20)\\}typed\n"));
-    EXPECT_EQ(AssExtraEvent(QStringLiteral("00:00:03,000"), QStringLiteral("00:00:02,000"), line), QString());
-    EXPECT_EQ(AssExtraEvent(QStringLiteral("00:00:00,000"), QStringLiteral(":0"), line), QString());
-}
-
-TEST(AssScript, ScriptIsSizedLikeAnSrtAndEndsWithTheEvents)
-{
-    const QString events = AssEvents(lines(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n\r\n"));
-    const QString script = AssScript(events);
-    const QStringList scriptLines = script.split(u'\n');
-    EXPECT_EQ(scriptLines.first(), QStringLiteral("[Script Info]"));
-    for (const char* line :
-         {"PlayResX: 384", "PlayResY: 288", "ScriptType: v4.00+", "[V4+ Styles]", "[Events]"})
-        EXPECT_TRUE(scriptLines.contains(QLatin1String(line))) << line;
-    const qsizetype style = scriptLines.indexOf(QStringLiteral("[V4+ Styles]"));
-    ASSERT_GE(style, 0);
-    // The style's fields line up with its format line.
-    EXPECT_EQ(scriptLines[style + 2].count(u','), scriptLines[style + 1].count(u','));
-    EXPECT_TRUE(scriptLines[style + 2].startsWith(QStringLiteral("Style: Default,")));
-    EXPECT_TRUE(script.endsWith(QStringLiteral("\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, "
-                                               "MarginR, MarginV, Effect, Text\n") +
-                                events));
+        EXPECT_EQ(cues(c.document), c.cues) << c.name;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 
 #include "common/Errors.h"
@@ -16,12 +17,12 @@ public:
     bool failed = false;  // the opened file cannot be played
     QRect rect;
     QString url;
-    QString subtitleScript;  // the last script given
+    QMap<int, QString> overlays;  // the last events given, by layer
     bool released = false;
-    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "script", "release"
+    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "overlay 0", "release"
     // Operations that fail as the real player's do when the engine refuses a command: they throw
     // Failure with FailureText(name), change nothing and are not recorded in calls. The names are
-    // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "rect", "script").
+    // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "rect", "overlay").
     QStringList failing;
 
     static QString FailureText(const QString& operation) { return QStringLiteral("player: %1 refused").arg(operation); }
@@ -52,13 +53,15 @@ public:
         rect = r;
         calls << QStringLiteral("rect");
     }
-    void setSubtitleScript(const QString& ass) override
+    void setSubtitleOverlay(int layer, const QString& events) override
     {
-        attempt(QStringLiteral("script"));
-        subtitleScript = ass;
-        calls << QStringLiteral("script");
+        attempt(QStringLiteral("overlay"));
+        overlays[layer] = events;
+        calls << QStringLiteral("overlay %1").arg(layer);
     }
     void release() override { released = true; calls << QStringLiteral("release"); }
+    void setChangeListener(std::function<void()> listener) override { changed = std::move(listener); }
+    std::function<void()> changed;  // the test calls it where the player would
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
     int seekCount() const { return static_cast<int>(calls.filter(QStringLiteral("seek ")).size()); }
