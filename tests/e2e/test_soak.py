@@ -4,7 +4,6 @@ must hold every cue exactly, and resident memory must not creep up."""
 import os
 import sys
 import tempfile
-import time
 
 import cuewright_e2e as e2e
 
@@ -17,6 +16,7 @@ WARM_UP = min(200, CUES // 10)
 # allocator keeps up to as much again in freed pieces, so resident memory grows by 5 to 7 KB a cue
 # over 1,800 cues on a busy machine. The leak this check was made for cost 11 KB a cue on top.
 ALLOWED_KB_PER_CUE = 8
+HOLD = 0.25
 DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
 
 
@@ -33,12 +33,13 @@ def main(app_binary):
     try:
         app.open_video(video)
         e2e.focus(app.window)
-        time.sleep(0.5)
         plain_path = os.path.join(work, "NoFormatfilm.srt")
         memory_at_warm_up = None
         for n in range(1, CUES + 1):
             # Mark, mark, type, commit, as fast as a practised hand ("type" takes the rest of its command line).
-            e2e.run("xdotool", "key", "F9", "sleep", "0.04", "key", "F10", "type", "--delay", "1", f"cue {n}")
+            # The cue lasts a quarter of a second: F10 pressed within the frame after F9 may read the
+            # same position (a seek settling, a busy moment), and a cue of no length is not written.
+            e2e.run("xdotool", "key", "F9", "sleep", str(HOLD), "key", "F10", "type", "--delay", "1", f"cue {n}")
             e2e.run("xdotool", "key", "Return")
             if n % 100 == 0 or n in (WARM_UP, CUES):
                 e2e.wait_for(lambda: os.path.exists(plain_path) and f"\r\ncue {n}\r\n".encode() in
