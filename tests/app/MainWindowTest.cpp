@@ -309,12 +309,7 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
 TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
 {
     openVideo();
-    at(1, "00:01");
-    form.StartTimeButton->click();
-    at(2, "00:02");
-    form.EndTimeButton->click();
-    type(QStringLiteral("one"));
-    pressEnter();
+    commitCue(QStringLiteral("one"));
     ASSERT_EQ(form.state().CueCount, 1);
 
     form.EditButton->click();
@@ -488,12 +483,7 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
 TEST_F(MainWindowTest, ClosingWithEverythingWrittenAsksNothing)
 {
     openVideo();
-    at(1, "00:01");
-    form.StartTimeButton->click();
-    at(2, "00:02");
-    form.EndTimeButton->click();
-    type(QStringLiteral("one"));
-    pressEnter();
+    commitCue(QStringLiteral("one"));
     Answerer answerer(QStringLiteral(u"取消"));
     form.close();
     EXPECT_EQ(answerer.questions, QStringList());

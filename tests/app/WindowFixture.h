@@ -73,6 +73,16 @@ protected:
     void tick() { form.capture().Timer1Timer(); }
     void pressEnter() { QTest::keyClick(form.InputEdit, Qt::Key_Return); }
     void type(const QString& text) { form.InputEdit->setText(text); }
+    // F9 at 1 s, F10 at 2 s, the text, Enter.
+    void commitCue(const QString& text)
+    {
+        at(1, "00:01");
+        form.StartTimeButton->click();
+        at(2, "00:02");
+        form.EndTimeButton->click();
+        type(text);
+        pressEnter();
+    }
 
     // Handles every event posted so far: a marker posted now arrives after all of them.
     static void settle()
