@@ -262,7 +262,7 @@ int run(TimedApplication& app)
         plain.activateWindow();
         waitFor([&] { return plain.isActiveWindow() && plain.hasFocus(); },
                 "the line edit to take the focus");
-        result[QStringLiteral("plain_line_edit")] = measure(app, &plain);
+        result[QStringLiteral("keys_plain_line_edit")] = measure(app, &plain);
     }
 
     MpvPlayer player(MpvPlayerOptions{.video = true, .audio = false});
@@ -275,7 +275,7 @@ int run(TimedApplication& app)
     waitFor([&] { return form.isActiveWindow() && form.InputEdit->hasFocus(); },
             "the window to take the focus");
 
-    result[QStringLiteral("idle")] = measure(app, form.InputEdit);
+    result[QStringLiteral("keys_idle")] = measure(app, form.InputEdit);
 
     // Typing a cue: the clip loops between the two marks, two seconds apart.
     form.opener().open(clip);
@@ -285,7 +285,7 @@ int run(TimedApplication& app)
     waitFor([&] { return held.hasExpired(); }, "the cue's length");
     form.EndTimeButton->click();
     waitFor([&] { return form.InputEdit->hasFocus(); }, "the cue text box to take the focus");
-    result[QStringLiteral("playing")] = measure(app, form.InputEdit);
+    result[QStringLiteral("keys_playing")] = measure(app, form.InputEdit);
 
     std::printf("%s\n", QJsonDocument(result).toJson().constData());
     return 0;

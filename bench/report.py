@@ -317,6 +317,23 @@ def main(folder, out):
     page.row("Seek back within a keyframe interval to playing at the target", ms(seek.get("median_ms")) +
              f" (worst {ms(seek.get('max_ms'))})", "≤ 50 ms", verdict(seek.get("median_ms"), 50, unit="ms"))
 
+    # --- Key press to delivery ----------------------------------------------------------------------
+    page.section(
+        "Key press to delivery",
+        "`build/bench/bench_keys` under X: 300 key presses 30 ms apart (as `xdotool type --delay 30`), sent with "
+        "XTest from a connection of their own, timed to their QKeyEvent reaching the cue text box, with the real "
+        "window, player and video widget; playing: a 640 × 360 25 fps clip looping between the marks while the "
+        "cue is typed. Late: read more than 7.5 ms after the press (xdotool takes back the key binding it made "
+        "for a character a few milliseconds after pressing it). A plain Qt line edit alone is the yardstick.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' build/bench/bench_keys")
+    for key, what in (("keys_plain_line_edit", "Plain Qt line edit alone (yardstick)"),
+                      ("keys_idle", "Cue text box, no video"), ("keys_playing", "Cue text box, playing")):
+        r = f.get(key) or {}
+        figure = (f"median {num(r.get('median_ms'))} ms, 99th percentile {num(r.get('p99_ms'))} ms, worst "
+                  f"{num(r.get('worst_ms'))} ms, {r.get('late', '—')} of {r.get('keys', '—')} late") if r else "not measured"
+        page.row(what, figure, "none late" if key != "keys_plain_line_edit" else "yardstick",
+                 "" if not r or key == "keys_plain_line_edit" else ("met" if r.get("late") == 0 else "missed"))
+
     load_lines = []
     load_path = os.path.join(folder, "load.txt")
     if os.path.exists(load_path):
