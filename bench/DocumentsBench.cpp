@@ -19,12 +19,11 @@ struct Session {
     explicit Session(int cues)
     {
         SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
-        state.SubtitlePath = FormattedSubtitlePath(state);
         pair.setDefault();
-        state.LoadingExisting = true;  // build the starting documents without saving each cue
+        // Built before the path is set, so no cue is saved on its own; the first timed save writes them all.
         for (int i = 1; i <= cues; ++i)
             append(i, QStringLiteral(u"第%1句字幕 subtitle").arg(i));
-        state.LoadingExisting = false;
+        state.SubtitlePath = FormattedSubtitlePath(state);
     }
     void append(int number, const QString& text)
     {
