@@ -475,8 +475,9 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
         EXPECT_EQ(QFile::exists(plain), c.savedInPlace);
         EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("NoFormattalk.srt"))), c.savedElsewhere);
         EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("talk.srt"))), c.savedElsewhere);
-        if (c.savedInPlace)
+        if (c.savedInPlace) {
             EXPECT_EQ(readBytes(plain), QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
+        }
     }
 }
 
