@@ -19,8 +19,8 @@ public:
     QString translate(const char* context, const char* source, const char*, int) const override
     {
         static const QHash<QByteArray, QString> kinds{
-            {"Folder", QStringLiteral(u"文件夹")},     {"File", QStringLiteral(u"文件")},
-            {"Drive", QStringLiteral(u"驱动器")},      {"Shortcut", QStringLiteral(u"快捷方式")},
+            {"Folder", QStringLiteral(u"文件夹")}, {"File", QStringLiteral(u"文件")},
+            {"Drive", QStringLiteral(u"驱动器")},  {"Shortcut", QStringLiteral(u"快捷方式")},
             {"Unknown", QStringLiteral(u"未知")},
         };
         return qstrcmp(context, "QAbstractFileIconProvider") == 0 ? kinds.value(source) : QString();

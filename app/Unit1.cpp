@@ -86,8 +86,8 @@ void shrinkToEndBefore(QLabel* l, int right)
     l->adjustSize();
 }
 
-QPushButton* button(QWidget* parent, const char* name, QRect rect, const QString& caption, const QString& hint,
-                    const QFont& font)
+QPushButton* button(QWidget* parent, const char* name, QRect rect, const QString& caption,
+                    const QString& hint, const QFont& font)
 {
     auto* b = place(new QPushButton(caption, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
     b->setToolTip(hint);
@@ -107,7 +107,8 @@ QLineEdit* timeBox(QWidget* parent, const char* name, int left)
 
 }  // namespace
 
-TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore)
+TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys,
+               const StyleStore& styleStore)
     : m_player(player),
       m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
@@ -115,8 +116,8 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
       m_fontOptions(new TFontOptionForm(styleStore, m_docs, m_state, this))
 {
     setWindowTitle(QStringLiteral("Subwright"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     resize(728, 504);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -127,19 +128,20 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_cycle = std::make_unique<CaptureCycle>(
         m_player, m_state, m_docs,
         CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
-        [this]() -> const StylePair& { return m_fontOptions->pair(); }, [this](const QString& message) { reportError(message); });
+        [this]() -> const StylePair& { return m_fontOptions->pair(); },
+        [this](const QString& message) { reportError(message); });
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
-                                               CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
-                                                               Label1, StartTimeButton, EndTimeButton},
-                                               [this]() -> TFontOptionForm& { return *m_fontOptions; },
-                                               [this] { m_cycle->showStatus(); });
+    m_editor = std::make_unique<CueListEditor>(
+        m_player, m_state, m_docs,
+        CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit, Label1, StartTimeButton,
+                        EndTimeButton},
+        [this]() -> TFontOptionForm& { return *m_fontOptions; }, [this] { m_cycle->showStatus(); });
     m_reopen =
         std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1, this});
-    m_opener =
-        std::make_unique<VideoOpener>(m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton,
-                                      StartTimeButton, [this] { return QFileDialog::getOpenFileName(this); },
-                                      [this](const QString& message) { reportError(message); });
+    m_opener = std::make_unique<VideoOpener>(
+        m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
+        [this] { return QFileDialog::getOpenFileName(this); },
+        [this](const QString& message) { reportError(message); });
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.
@@ -158,8 +160,10 @@ void TForm1::createControls()
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     const QString corsiva = QStringLiteral("Monotype Corsiva");
-    Label5 = label(Panel1, "Label5", 34, 6, QStringLiteral("Cuewright  "), pixelFont(corsiva, 24, true, true));
-    Label7 = label(Panel1, "Label7", 106, 16, QStringLiteral(u"快速字幕制作 "), pixelFont(QStringLiteral(u"楷体_GB2312"), 16));
+    Label5 =
+        label(Panel1, "Label5", 34, 6, QStringLiteral("Cuewright  "), pixelFont(corsiva, 24, true, true));
+    Label7 = label(Panel1, "Label7", 106, 16, QStringLiteral(u"快速字幕制作 "),
+                   pixelFont(QStringLiteral(u"楷体_GB2312"), 16));
     Label8 = label(Panel1, "Label8", 207, 15, QStringLiteral("V6.0  "), pixelFont(corsiva, 16, false, true));
     Label4 = place(new QLabel(QStringLiteral(u"当前位置：  "), Panel1), "Label4", 419, 12, 75, 16);
     Label4->setFont(pixelFont(font().family(), 15));
@@ -170,8 +174,10 @@ void TForm1::createControls()
 
     OpenButton = button(Panel1, "OpenButton", {32, 63, 99, 38}, QStringLiteral(u"打开视频[&O]"), QString(),
                         pixelFont(font().family(), 16));
-    BitBtn1 = button(Panel1, "BitBtn1", {144, 63, 99, 38}, QStringLiteral(u"字体设置[&F]"), QString(), font());
-    Label6 = label(Panel1, "Label6", 351, 92, QStringLiteral(u"F9播放   "), pixelFont(QStringLiteral(u"黑体"), 11));
+    BitBtn1 =
+        button(Panel1, "BitBtn1", {144, 63, 99, 38}, QStringLiteral(u"字体设置[&F]"), QString(), font());
+    Label6 = label(Panel1, "Label6", 351, 92, QStringLiteral(u"F9播放   "),
+                   pixelFont(QStringLiteral(u"黑体"), 11));
     Label6->setStyleSheet(QStringLiteral("color: black;"));
 
     Panel2 = place(new QFrame(Panel1), "Panel2", 32, 107, 355, 310);
@@ -187,8 +193,9 @@ void TForm1::createControls()
     Edit1 = timeBox(Panel1, "Edit1", 419);
     Edit2 = timeBox(Panel1, "Edit2", 563);
     const QFont buttonFont = pixelFont(font().family(), 16);
-    StartTimeButton = button(Panel1, "StartTimeButton", {419, 76, 136, 38}, QStringLiteral(u"[F9]本句起始时间"),
-                             QStringLiteral(u"[F9]键 起始时间"), buttonFont);
+    StartTimeButton =
+        button(Panel1, "StartTimeButton", {419, 76, 136, 38}, QStringLiteral(u"[F9]本句起始时间"),
+               QStringLiteral(u"[F9]键 起始时间"), buttonFont);
     EndTimeButton = button(Panel1, "EndTimeButton", {563, 76, 136, 38}, QStringLiteral(u"[F10]本句终止时间"),
                            QStringLiteral(u"[F10]键 终止时间"), buttonFont);
     InputEdit = place(new QLineEdit(Panel1), "InputEdit", 419, 135, 279, 28);
@@ -233,8 +240,8 @@ void TForm1::createControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Label1, Label2})
         w->setFocusPolicy(Qt::NoFocus);
-    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton, InputEdit,
-                                                      UserRichEdit, EditButton, ContinueButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton,
+                                                      InputEdit, UserRichEdit, EditButton, ContinueButton})
         w->setFocusPolicy(Qt::StrongFocus);
     const QList<QWidget*> tabOrder{OpenButton, BitBtn1,      StartTimeButton, EndTimeButton,
                                    InputEdit,  UserRichEdit, EditButton,      ContinueButton};
@@ -258,7 +265,8 @@ void TForm1::createControls()
 void TForm1::wireHandlers()
 {
     const auto reported = [this](auto handler) { return [this, handler] { RunReported(this, handler); }; };
-    connect(StartTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->StartTimeButtonClick(); }));
+    connect(StartTimeButton, &QPushButton::clicked, this,
+            reported([this] { m_cycle->StartTimeButtonClick(); }));
     connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
     // After the end mark's own handler, which connected first and so runs first.
     // A burst of keys makes one preview: each makes the player draw the frame again.
@@ -269,7 +277,8 @@ void TForm1::wireHandlers()
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
     // Each change costs the preview what it changed, so it is shown with the save.
-    m_docs.setFormattedChangeListener([this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
+    m_docs.setFormattedChangeListener(
+        [this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
@@ -407,8 +416,9 @@ void TForm1::showTypedCue()
 {
     const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_state.EditMode;
     if (typing && !InputEdit->text().isEmpty())
-        m_preview->typing(TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
-                          FormattedCueLine(m_fontOptions->pair(), InputEdit->text(), m_state.CustomStyleActive));
+        m_preview->typing(
+            TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
+            FormattedCueLine(m_fontOptions->pair(), InputEdit->text(), m_state.CustomStyleActive));
     else
         m_preview->typingEnded();
 }
@@ -443,7 +453,8 @@ bool TForm1::filesWrittenOrGivenUp()
 {
     for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
-                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？").arg(behind.join(u'\n')),
+                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？")
+                            .arg(behind.join(u'\n')),
                         QMessageBox::NoButton, this);
         QPushButton* retry = box.addButton(QStringLiteral(u"重新保存"), QMessageBox::AcceptRole);
         QPushButton* elsewhere = box.addButton(QStringLiteral(u"保存到其他文件夹…"), QMessageBox::ActionRole);
@@ -491,5 +502,6 @@ void TForm1::reportError(const QString& message)
         return;
     m_pendingReports << message;
     if (m_pendingReports.size() == 1)
-        QTimer::singleShot(0, this, [this] { ShowErrorBox(this, std::exchange(m_pendingReports, {}).join(u'\n')); });
+        QTimer::singleShot(0, this,
+                           [this] { ShowErrorBox(this, std::exchange(m_pendingReports, {}).join(u'\n')); });
 }

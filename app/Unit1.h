@@ -5,8 +5,8 @@
 
 #include "capture/CaptureState.h"
 #include "style/StylePrefix.h"
-#include "subtitles/CueListEdit.h"
 #include "style/SubtitlePreview.h"
+#include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleDocuments.h"
 
 class CaptureCycle;
@@ -58,18 +58,18 @@ public:
     QLabel* Label1;  // current position
     QPushButton* OpenButton;
     QPushButton* BitBtn1;  // font settings
-    QLabel* Label6;  // "F9 plays"
-    QFrame* Panel2;  // video panel
-    QLabel* Label2;  // status line
-    QLineEdit* Edit1;  // start time code
-    QLineEdit* Edit2;  // end time code
+    QLabel* Label6;        // "F9 plays"
+    QFrame* Panel2;        // video panel
+    QLabel* Label2;        // status line
+    QLineEdit* Edit1;      // start time code
+    QLineEdit* Edit2;      // end time code
     QPushButton* StartTimeButton;
     QPushButton* EndTimeButton;
-    QLineEdit* InputEdit;  // the cue's text
-    QFrame* Panel3;  // help panel
-    QPlainTextEdit* Memo1;  // help text
+    QLineEdit* InputEdit;       // the cue's text
+    QFrame* Panel3;             // help panel
+    QPlainTextEdit* Memo1;      // help text
     CueListEdit* UserRichEdit;  // the plain cue list, shown while editing
-    QLabel* Label3;  // footer
+    QLabel* Label3;             // footer
     QPushButton* EditButton;
     QPushButton* ContinueButton;
     QTimer* Timer1;

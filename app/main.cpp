@@ -60,7 +60,9 @@ QString videoFromCommandLine(const QCoreApplication& app, const char* program)
     if (files.isEmpty())
         return {};
     const QFileInfo video(files.first());
-    const char* problem = files.size() > 1 ? "只能打开一个视频文件" : !video.isFile() ? "找不到视频文件" : nullptr;
+    const char* problem = files.size() > 1  ? "只能打开一个视频文件"
+                          : !video.isFile() ? "找不到视频文件"
+                                            : nullptr;
     if (problem) {
         std::fprintf(stderr, "%s: %s: %s\n", program, problem, qPrintable(files.join(u' ')));
         std::exit(2);

@@ -23,7 +23,8 @@ inline QStringList BenchFormattedCues(int cues, qint64 firstMs = 3000)
     pair.setDefault();
     QStringList lines;
     for (int i = 0; i < cues; ++i)
-        lines += FormattedCueBlock(i + 1, BenchTimeCode(firstMs + i * 3000LL), BenchTimeCode(firstMs + i * 3000LL + 2500),
+        lines += FormattedCueBlock(i + 1, BenchTimeCode(firstMs + i * 3000LL),
+                                   BenchTimeCode(firstMs + i * 3000LL + 2500),
                                    QStringLiteral(u"第%1句字幕 subtitle").arg(i + 1), pair, false);
     return lines;
 }

@@ -6,8 +6,8 @@
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleDocument.h"
+#include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 
 #include "BenchDocuments.h"
@@ -27,8 +27,8 @@ struct Session {
     }
     void append(int number, const QString& text)
     {
-        docs.AppendCueBlock(number, BenchTimeCode(number * 3000LL), BenchTimeCode(number * 3000LL + 2500), text, pair,
-                            false);
+        docs.AppendCueBlock(number, BenchTimeCode(number * 3000LL), BenchTimeCode(number * 3000LL + 2500),
+                            text, pair, false);
     }
 
     QTemporaryDir dir;
@@ -50,7 +50,13 @@ void BM_CommitCue(benchmark::State& bench)
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
 }
-BENCHMARK(BM_CommitCue)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CommitCue)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Reading a formatted file of 10,000 cues into a document, as continuing a file does. When
 // CUEWRIGHT_BENCH_SRT names a path, the file is also left there for readers elsewhere to time.

@@ -40,13 +40,14 @@ CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDoc
 {
     // The cue text is one line of each file: a break pasted, dropped or composed into the box
     // would split the cue block and leave the two documents out of step.
-    QObject::connect(m_ui.InputEdit, &QLineEdit::textChanged, m_ui.InputEdit, [box = m_ui.InputEdit](const QString& text) {
-        if (!HasLineBreak(text))
-            return;
-        const qsizetype caret = JoinLineBreaks(text.left(box->cursorPosition())).size();
-        box->setText(JoinLineBreaks(text));
-        box->setCursorPosition(static_cast<int>(caret));
-    });
+    QObject::connect(m_ui.InputEdit, &QLineEdit::textChanged, m_ui.InputEdit,
+                     [box = m_ui.InputEdit](const QString& text) {
+                         if (!HasLineBreak(text))
+                             return;
+                         const qsizetype caret = JoinLineBreaks(text.left(box->cursorPosition())).size();
+                         box->setText(JoinLineBreaks(text));
+                         box->setCursorPosition(static_cast<int>(caret));
+                     });
 }
 
 QString CaptureCycle::CurrentTimeCode()

@@ -15,11 +15,11 @@ struct StylePair;
 
 // The main window's controls that the capture cycle reads and writes.
 struct CaptureControls {
-    QLineEdit* Edit1 = nullptr;  // start box
-    QLineEdit* Edit2 = nullptr;  // end box
+    QLineEdit* Edit1 = nullptr;      // start box
+    QLineEdit* Edit2 = nullptr;      // end box
     QLineEdit* InputEdit = nullptr;  // the cue's text
-    QLabel* Label1 = nullptr;  // current-position display
-    QLabel* Label2 = nullptr;  // status line
+    QLabel* Label1 = nullptr;        // current-position display
+    QLabel* Label2 = nullptr;        // status line
     QAbstractButton* StartTimeButton = nullptr;
     QAbstractButton* EndTimeButton = nullptr;
 };

@@ -19,9 +19,9 @@ struct CaptureState {
     QString SubtitleFileName;
     QString SubtitlePath;  // the formatted subtitle file; empty until a video is opened
 
-    bool LoadingExisting = false;  // no file is written while a continued file loads
+    bool LoadingExisting = false;    // no file is written while a continued file loads
     bool CustomStyleActive = false;  // the formatted document carries the custom prefix
-    bool SeekPending = false;  // the next time-code read seeks to ResumePosition and plays
+    bool SeekPending = false;        // the next time-code read seeks to ResumePosition and plays
 
     // Shown after the player's status until the cause is gone: why Enter committed nothing,
     // and which time line of the cue list does not parse.

@@ -14,7 +14,8 @@ QString MillisecondsText(double seconds)
     // Scientific form with 14 decimals is the value rounded to 15 significant digits
     // ("d.dddddddddddddde+XX"); the exponent says where the decimal point falls among them.
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, std::fabs(seconds), std::chars_format::scientific, 14).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, std::fabs(seconds), std::chars_format::scientific, 14).ptr;
     char digits[15];
     digits[0] = text[0];
     std::copy(text + 2, text + 16, digits + 1);

@@ -7,7 +7,9 @@
 // report its text in the standard error box or drop it, as the handler requires.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Failure(const QString& message) : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:

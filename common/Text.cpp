@@ -1,7 +1,10 @@
 #include "common/Text.h"
 
 namespace {
-bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 }  // namespace
 
 QString TrimBlanks(const QString& text)

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)TimeCodeToSeconds(code);
         }
         const bool hasCue = std::any_of(lines.begin(), lines.end(), IsWellFormedTimeLine);
-        FUZZ_CHECK(hasCue || (times.start == ZeroTimeCode && times.end == ZeroTimeCode && LastCueNumber(lines) == 0));
+        FUZZ_CHECK(hasCue ||
+                   (times.start == ZeroTimeCode && times.end == ZeroTimeCode && LastCueNumber(lines) == 0));
         FUZZ_CHECK(LastCueNumber(lines) >= 0);
     }
     return 0;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool defaultChosen = input.ConsumeBool();
     const bool customActive = input.ConsumeBool();
     // A prefix is built from one-line fields.
-    const QString newPrefix = QString::fromUtf8(input.ConsumeRandomLengthString(80)).remove(u'\r').remove(u'\n');
+    const QString newPrefix =
+        QString::fromUtf8(input.ConsumeRandomLengthString(80)).remove(u'\r').remove(u'\n');
     const QString text = QString::fromUtf8(input.ConsumeRemainingBytesAsString());
 
     const RestyleResult result = RestyleDocument(text, defaultChosen, customActive, newPrefix);

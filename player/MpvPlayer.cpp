@@ -225,8 +225,9 @@ MediaPlayer::PositionReading MpvPlayer::readPosition() const
         const QChar zero(u'0');
         const QString minutesSeconds =
             QStringLiteral("%1:%2").arg(whole / 60 % 60, 2, 10, zero).arg(whole % 60, 2, 10, zero);
-        m_positionString =
-            whole < 3600 ? minutesSeconds : QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
+        m_positionString = whole < 3600
+                               ? minutesSeconds
+                               : QStringLiteral("%1:").arg(whole / 3600, 2, 10, zero) + minutesSeconds;
         m_positionStringSecond = whole;
     }
     return {m_positionString, seconds};

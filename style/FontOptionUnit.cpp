@@ -98,7 +98,8 @@ TFontOptionForm::TFontOptionForm(const StyleStore& store, SubtitleDocuments& doc
 
 void TFontOptionForm::createControls()
 {
-    CheckBoxDefault = place(new QCheckBox(QStringLiteral(u"缺省"), this), "CheckBoxDefault", {136, 16, 51, 17});
+    CheckBoxDefault =
+        place(new QCheckBox(QStringLiteral(u"缺省"), this), "CheckBoxDefault", {136, 16, 51, 17});
     CheckBoxDefault->setChecked(true);
     Panel2 = place(new QFrame(this), "Panel2", {40, 32, 297, 193});
 
@@ -129,7 +130,8 @@ void TFontOptionForm::createControls()
         // Typed characters are filtered one by one; an input method would slip past the filter.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    const QList<QWidget*> tabOrder{CheckBoxDefault, SaveButton, PanelColor, Edit1, Edit2, PanelName, PanelSize};
+    const QList<QWidget*> tabOrder{CheckBoxDefault, SaveButton, PanelColor, Edit1,
+                                   Edit2,           PanelName,  PanelSize};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -139,16 +141,18 @@ void TFontOptionForm::createControls()
     connect(PanelColor, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelColorClick));
     connect(PanelName, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelNameClick));
     connect(PanelSize, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelSizeClick));
-    connect(FontNameComboBox, &QComboBox::activated, this, reported(&TFontOptionForm::FontNameComboBoxChange));
-    connect(FontSizeComboBox, &QComboBox::activated, this, reported(&TFontOptionForm::FontSizeComboBoxChange));
+    connect(FontNameComboBox, &QComboBox::activated, this,
+            reported(&TFontOptionForm::FontNameComboBoxChange));
+    connect(FontSizeComboBox, &QComboBox::activated, this,
+            reported(&TFontOptionForm::FontSizeComboBoxChange));
     connect(CheckBoxDefault, &QCheckBox::clicked, this, reported(&TFontOptionForm::CheckBoxDefaultClick));
     connect(SaveButton, &QPushButton::clicked, this, reported(&TFontOptionForm::SaveButtonClick));
 }
 
 StyleFields TFontOptionForm::fields() const
 {
-    return {PanelColor->text(), m_colorValue,    PanelName->text(),          PanelSize->text(),
-            Edit1->text(),      Edit2->text(),   CheckBoxDefault->isChecked()};
+    return {PanelColor->text(), m_colorValue,  PanelName->text(),           PanelSize->text(),
+            Edit1->text(),      Edit2->text(), CheckBoxDefault->isChecked()};
 }
 
 void TFontOptionForm::setFields(const StyleFields& fields)
@@ -259,11 +263,14 @@ void TFontOptionForm::CheckBoxDefaultClick()
         return;
     }
     const QString saved = m_store.ReadStyleValue(QStringLiteral("srtFontColor"));
-    const QString colorText = saved.isEmpty() ? m_store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
+    const QString colorText =
+        saved.isEmpty() ? m_store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
     f.colorText = colorText;
     f.colorValue = HexTextToColor(colorText.mid(1, 6));
-    f.fontName = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD") : QStringLiteral("srtFontName"));
-    f.sizeText = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD") : QStringLiteral("srtFontSize"));
+    f.fontName = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD")
+                                                        : QStringLiteral("srtFontName"));
+    f.sizeText = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD")
+                                                        : QStringLiteral("srtFontSize"));
     f.leftText = QStringLiteral("190");
     f.topText = QStringLiteral("270");
     f.isDefault = false;
@@ -289,8 +296,9 @@ void TFontOptionForm::SaveButtonClick()
 
 void TFontOptionForm::restyle()
 {
-    const RestyleResult result = RestyleDocument(m_docs.formatted().text(), CheckBoxDefault->isChecked(),
-                                                 m_state.CustomStyleActive, m_pair.StylePrefix1 + m_pair.StylePrefix2);
+    const RestyleResult result =
+        RestyleDocument(m_docs.formatted().text(), CheckBoxDefault->isChecked(), m_state.CustomStyleActive,
+                        m_pair.StylePrefix1 + m_pair.StylePrefix2);
     if (!result.rewrite)
         return;
     m_docs.formatted().replaceText(result.text);

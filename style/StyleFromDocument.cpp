@@ -20,7 +20,8 @@ void readCustomLine(const QString& line, StyleFields& fields)
 {
     fields.colorText = line.mid(12, 7);  // just after "<font color="
     fields.colorValue = colorOf(TrimBlanks(fields.colorText));
-    const qsizetype nameLength = line.indexOf(QStringLiteral("\\fs")) - line.indexOf(QStringLiteral("\\fn")) - 3;
+    const qsizetype nameLength =
+        line.indexOf(QStringLiteral("\\fs")) - line.indexOf(QStringLiteral("\\fn")) - 3;
     fields.fontName = nameLength > 0 ? line.mid(24, nameLength) : QString();
     // Fixed widths, as the prefix is normally written: a size of 8 reads back as "8\".
     fields.sizeText = after(line, QStringLiteral("fs"), 2);

@@ -24,7 +24,9 @@ QString FormattedCueLine(const StylePair& pair, const QString& cueText, bool cus
 
 QString ColorToHexText(quint32 color)
 {
-    const auto byteText = [](quint32 byte) { return QStringLiteral("%1").arg(uint(byte & 0xFF), 2, 16, QChar(u'0')).toUpper(); };
+    const auto byteText = [](quint32 byte) {
+        return QStringLiteral("%1").arg(uint(byte & 0xFF), 2, 16, QChar(u'0')).toUpper();
+    };
     return byteText(color) + byteText(color >> 8) + byteText(color >> 16);
 }
 
@@ -42,6 +44,7 @@ quint32 HexTextToColor(const QString& text)
         return value;
     };
     if (text.size() != 6)
-        throw ConversionError(QStringLiteral("'%1' is not a valid colour: six hexadecimal digits are needed").arg(text));
+        throw ConversionError(
+            QStringLiteral("'%1' is not a valid colour: six hexadecimal digits are needed").arg(text));
     return component(0) + component(2) * 256 + component(4) * 65536;
 }

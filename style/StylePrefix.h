@@ -22,7 +22,7 @@ struct StylePair {
 
 // The values that describe a custom style, as the settings dialog holds them.
 struct StyleFields {
-    QString colorText;  // "#RRGGBB"
+    QString colorText;       // "#RRGGBB"
     quint32 colorValue = 0;  // red in the lowest byte
     QString fontName;
     QString sizeText;

@@ -5,7 +5,8 @@ QString TimeLine(const QString& startCode, const QString& endCode)
     return startCode + QStringLiteral(" --> ") + endCode;
 }
 
-QStringList PlainCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText)
+QStringList PlainCueBlock(int number, const QString& startCode, const QString& endCode,
+                          const QString& cueText)
 {
     return {QString::number(number), TimeLine(startCode, endCode), cueText, QString()};
 }

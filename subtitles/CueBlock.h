@@ -8,7 +8,8 @@
 QString TimeLine(const QString& startCode, const QString& endCode);
 
 // The four lines of a cue in the plain cue list: number, time line, text as typed, empty line.
-QStringList PlainCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText);
+QStringList PlainCueBlock(int number, const QString& startCode, const QString& endCode,
+                          const QString& cueText);
 
 // The same cue in the formatted document: its text line carries the style prefix.
 QStringList FormattedCueBlock(int number, const QString& startCode, const QString& endCode,

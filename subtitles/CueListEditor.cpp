@@ -142,7 +142,8 @@ void CueListEditor::plainListChanged()
         const int index = m_view.editedLine();
         const bool wasTimeLine = IsTimeLine(m_state.EditLineText);
         SyncFormattedLine();
-        checkTimeLine(index, wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
+        checkTimeLine(index,
+                      wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
         return;
     }
     // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
@@ -180,10 +181,12 @@ void CueListEditor::showBrokenTimeLines()
     } else {
         const int first = *m_brokenTimeLines.begin();
         const QString number = m_view.line(first - 1);
-        const QString where = !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); })
+        const QString where = !number.isEmpty() && std::all_of(number.begin(), number.end(),
+                                                               [](QChar c) { return c.isDigit(); })
                                   ? QStringLiteral(u"第 %1 句").arg(number)
                                   : QStringLiteral(u"第 %1 行").arg(first + 1);
-        m_state.CueListNotice = QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
+        m_state.CueListNotice =
+            QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
     }
     m_statusChanged();
 }

@@ -54,7 +54,8 @@ bool IsWellFormedTimeLine(const QString& line)
 {
     const QStringView rest = QStringView(line).mid(29);
     return line.size() >= 29 && IsTimeCode(line.left(12)) && QStringView(line).mid(12, 5) == u" --> " &&
-           IsTimeCode(line.mid(17, 12)) && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+           IsTimeCode(line.mid(17, 12)) &&
+           std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 CueTimes TimeLineCodes(const QString& timeLine)

@@ -88,7 +88,8 @@ QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
 {
     QStringList failures;
     const QString name = m_state.SubtitleFileName;
-    for (const auto& [doc, file] : {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
+    for (const auto& [doc, file] :
+         {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
         try {
             SaveSubtitleText(QDir(folder).filePath(file), doc->text());
         } catch (const FileError& error) {

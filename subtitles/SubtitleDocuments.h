@@ -25,7 +25,10 @@ public:
     // formatted document takes the user's edit first.
     void setPlainEditSync(std::function<void()> sync) { m_plainEditSync = std::move(sync); }
     // Told after every change of the formatted document, its load and its emptying included.
-    void setFormattedChangeListener(std::function<void()> listener) { m_formattedChanged = std::move(listener); }
+    void setFormattedChangeListener(std::function<void()> listener)
+    {
+        m_formattedChanged = std::move(listener);
+    }
 
     // Appends the cue's plain block, then its formatted block; each append is one change.
     void AppendCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText,

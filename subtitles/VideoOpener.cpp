@@ -58,8 +58,11 @@ void VideoOpener::openSteps(const QString& path)
     for (const QString& subtitle : {m_state.SubtitlePath, PlainSubtitlePath(m_state)}) {
         const QFileInfo info(subtitle);
         if (info.exists() && !info.isFile()) {
-            m_report(QStringLiteral(u"无法使用字幕文件 %1：该位置已有一个文件夹（或其他非普通文件）。请将它移走或改名，然后重新打开视频。")
-                         .arg(subtitle));
+            m_report(
+                QStringLiteral(
+                    u"无法使用字幕文件 "
+                    u"%1：该位置已有一个文件夹（或其他非普通文件）。请将它移走或改名，然后重新打开视频。")
+                    .arg(subtitle));
             return;
         }
     }

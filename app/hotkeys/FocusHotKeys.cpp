@@ -30,7 +30,8 @@ void FocusHotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 {
     release();
     for (HotKey key : AllHotKeys) {
-        // Application-wide, so the keys also act while another window of the program (font options) is active.
+        // Application-wide, so the keys also act while another window of the program (font options) is
+        // active.
         auto* shortcut = new QShortcut(sequenceOf(key), window);
         shortcut->setContext(Qt::ApplicationShortcut);
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [onPress, key] { onPress(key); });
@@ -40,7 +41,8 @@ void FocusHotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 
 void FocusHotKeys::release()
 {
-    // Disabled at once but deleted later, because a handler may release the keys from inside a shortcut's signal.
+    // Disabled at once but deleted later, because a handler may release the keys from inside a shortcut's
+    // signal.
     for (const QPointer<QShortcut>& shortcut : m_shortcuts) {
         if (shortcut) {
             shortcut->setEnabled(false);

@@ -18,15 +18,16 @@ public:
     virtual ~GlobalHotKeys() = default;
 
     // Claims the keys for window (a claim already held is given back first). Each press then calls onPress on
-    // the GUI thread from the event loop, between events as a click is, never in the middle of other code; a key
-    // that cannot be claimed is named in one line on standard error and the others still work.
+    // the GUI thread from the event loop, between events as a click is, never in the middle of other code; a
+    // key that cannot be claimed is named in one line on standard error and the others still work.
     virtual void claim(QWidget* window, std::function<void(HotKey)> onPress) = 0;
     // Gives the keys back to the system; onPress is not called again. Harmless when nothing is claimed.
     virtual void release() = 0;
 };
 
 // The implementation for this platform and session: X11 grabs under the xcb platform, hot keys on Windows,
-// elsewhere keys that act while a window of this program is active. Needs the QApplication; destroy before it.
+// elsewhere keys that act while a window of this program is active. Needs the QApplication; destroy before
+// it.
 std::unique_ptr<GlobalHotKeys> CreateGlobalHotKeys();
 
 // The key's name as written on it ("F9").

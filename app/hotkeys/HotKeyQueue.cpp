@@ -1,11 +1,11 @@
 #include "app/hotkeys/HotKeyQueue.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -54,10 +54,12 @@ void HotKeyQueue::post(HotKey key, unsigned long timestamp)
         target = m_window->window()->windowHandle();
     if (!target)
         return;
-    const auto index = static_cast<quint32>(std::find(AllHotKeys.begin(), AllHotKeys.end(), key) - AllHotKeys.begin());
+    const auto index =
+        static_cast<quint32>(std::find(AllHotKeys.begin(), AllHotKeys.end(), key) - AllHotKeys.begin());
     // No shortcut override: that would be sent at once, ahead of the queue.
-    QWindowSystemInterface::handleExtendedKeyEvent(target, timestamp, QEvent::KeyPress, qtKeyOf(key), Qt::NoModifier,
-                                                   0, HotKeyMark + index, 0, QString(), false, 1, false);
+    QWindowSystemInterface::handleExtendedKeyEvent(target, timestamp, QEvent::KeyPress, qtKeyOf(key),
+                                                   Qt::NoModifier, 0, HotKeyMark + index, 0, QString(), false,
+                                                   1, false);
 }
 
 bool HotKeyQueue::eventFilter(QObject* watched, QEvent* event)

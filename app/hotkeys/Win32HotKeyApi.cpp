@@ -16,7 +16,8 @@ Win32HotKeyApi::Claim Win32HotKeyApi::claimKeys(void* window)
     for (int i = 0; i < KeyCount; ++i)
         claim.atoms[i] = GlobalAddAtomA(AtomNames[i]);
     for (int i = 0; i < KeyCount; ++i)
-        claim.registered[i] = RegisterHotKey(static_cast<HWND>(window), claim.atoms[i], 0, VirtualKeys[i]) != FALSE;
+        claim.registered[i] =
+            RegisterHotKey(static_cast<HWND>(window), claim.atoms[i], 0, VirtualKeys[i]) != FALSE;
     return claim;
 }
 

@@ -7,8 +7,8 @@ namespace Win32HotKeyApi {
 constexpr int KeyCount = 4;
 
 struct Claim {
-    void* window;                       // HWND
-    unsigned short atoms[KeyCount];     // ATOM, each key's identifier
+    void* window;                    // HWND
+    unsigned short atoms[KeyCount];  // ATOM, each key's identifier
     bool registered[KeyCount];
 };
 

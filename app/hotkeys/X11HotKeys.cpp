@@ -1,12 +1,12 @@
 #include "app/hotkeys/X11HotKeys.h"
 
+#include <X11/keysym.h>
+#include <xcb/xcb_keysyms.h>
 #include <QGuiApplication>
 #include <QWidget>
-#include <X11/keysym.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <xcb/xcb_keysyms.h>
 
 #include "app/hotkeys/HotKeyReport.h"
 
@@ -48,7 +48,8 @@ std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, HotKey key)
 
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
     const xcb_window_t root = tree ? tree->root : XCB_NONE;
     std::free(tree);
     return root;
@@ -101,8 +102,8 @@ bool X11HotKeys::grab(HotKey key, const std::vector<xcb_keycode_t>& codes)
     std::vector<xcb_void_cookie_t> cookies;
     for (xcb_keycode_t code : codes) {
         for (uint16_t locks : LockCombinations)
-            cookies.push_back(xcb_grab_key_checked(m_connection, false, m_root, locks, code, XCB_GRAB_MODE_ASYNC,
-                                                   XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(m_connection, false, m_root, locks, code,
+                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     // Every cookie is checked, or its error would stay queued on Qt's connection.
     bool granted = !codes.empty();
@@ -144,8 +145,8 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     // With another modifier the key is not ours: it reached this client as an ordinary key of its own window.
     if ((keyEvent->state & KeyboardModifiers & ~LockModifiers) != 0)
         return false;
-    const auto grab =
-        std::find_if(m_grabs.begin(), m_grabs.end(), [&](const Grab& g) { return g.code == keyEvent->detail; });
+    const auto grab = std::find_if(m_grabs.begin(), m_grabs.end(),
+                                   [&](const Grab& g) { return g.code == keyEvent->detail; });
     if (grab == m_grabs.end())
         return false;
     const HotKey key = grab->key;

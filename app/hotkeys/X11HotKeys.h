@@ -1,8 +1,8 @@
 #pragma once
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "app/hotkeys/HotKeyQueue.h"

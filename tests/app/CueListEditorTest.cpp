@@ -254,29 +254,46 @@ TEST_F(CueListEditorTest, ABrokenTimeLineIsShownUntilItParses)
         bool broken;
     };
     const Step steps[] = {
-        {"a letter in the seconds", [this] { placeCaret(5, 7); typeText(QStringLiteral("x")); },
+        {"a letter in the seconds",
+         [this] {
+             placeCaret(5, 7);
+             typeText(QStringLiteral("x"));
+         },
          QStringLiteral("00:00:0x3,000 --> 00:00:04,000"), true},
-        {"still broken after the caret went elsewhere and came back", [this] {
+        {"still broken after the caret went elsewhere and came back",
+         [this] {
              clickLine(2);
              placeCaret(5, 0);
              typeText(QStringLiteral("1"));
-         }, QStringLiteral("100:00:0x3,000 --> 00:00:04,000"), true},
-        {"mended", [this] {
+         },
+         QStringLiteral("100:00:0x3,000 --> 00:00:04,000"), true},
+        {"mended",
+         [this] {
              placeCaret(5, 1);
              key(Qt::Key_Backspace);
              placeCaret(5, 8);
              key(Qt::Key_Backspace);
-         }, QStringLiteral("00:00:03,000 --> 00:00:04,000"), false},
-        {"the arrow taken away", [this] { placeCaret(5, 14); key(Qt::Key_Delete); },
+         },
+         QStringLiteral("00:00:03,000 --> 00:00:04,000"), false},
+        {"the arrow taken away",
+         [this] {
+             placeCaret(5, 14);
+             key(Qt::Key_Delete);
+         },
          QStringLiteral("00:00:03,000 -> 00:00:04,000"), true},
-        {"the arrow back", [this] { placeCaret(5, 14); typeText(QStringLiteral("-")); },
+        {"the arrow back",
+         [this] {
+             placeCaret(5, 14);
+             typeText(QStringLiteral("-"));
+         },
          QStringLiteral("00:00:03,000 --> 00:00:04,000"), false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.edit();
         EXPECT_EQ(plainLines()[5], step.line5);
-        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8()) << "nothing typed is lost";
+        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8())
+            << "nothing typed is lost";
         EXPECT_EQ(marked(), step.broken ? QList<int>{5} : QList<int>{});
         EXPECT_EQ(statusSays(u"第 2 句的时间行无法识别"), step.broken) << form.Label2->text().toStdString();
     }

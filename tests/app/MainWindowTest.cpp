@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -49,8 +49,8 @@ TEST_F(MainWindowTest, ControlsAsDesigned)
 
 TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 {
-    QWidget* expected[] = {form.OpenButton,  form.BitBtn1,    form.StartTimeButton, form.EndTimeButton,
-                           form.InputEdit,   form.EditButton, form.ContinueButton};
+    QWidget* expected[] = {form.OpenButton, form.BitBtn1,    form.StartTimeButton, form.EndTimeButton,
+                           form.InputEdit,  form.EditButton, form.ContinueButton};
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.OpenButton->setFocus();
@@ -90,8 +90,9 @@ TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.OpenButton->isEnabled(); }, 5000));
     player.failed = false;
     openVideo("talk.mp4");
-    player.statusText = QStringLiteral("ticked");  // seen once the ticks have run, which must leave the button off
-    player.changed();  // the player's news wakes the tick
+    player.statusText =
+        QStringLiteral("ticked");  // seen once the ticks have run, which must leave the button off
+    player.changed();              // the player's news wakes the tick
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
     form.Timer1->stop();
     EXPECT_FALSE(form.OpenButton->isEnabled());
@@ -171,11 +172,13 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     type(QStringLiteral("   "));  // blanks are text
     pressEnter();
 
-    const QByteArray plain = "1\r\n00:00:00,001 --> 00:00:02,500\r\n  \xE4\xBD\xA0\xE5\xA5\xBD  \r\n\r\n"
-                             "2\r\n00:00:02,520 --> 00:00:04,000\r\n   \r\n\r\n";
+    const QByteArray plain =
+        "1\r\n00:00:00,001 --> 00:00:02,500\r\n  \xE4\xBD\xA0\xE5\xA5\xBD  \r\n\r\n"
+        "2\r\n00:00:02,520 --> 00:00:04,000\r\n   \r\n\r\n";
     EXPECT_EQ(readBytes(file("NoFormattalk.srt")), plain);
     QByteArray formatted = plain;
-    formatted.replace("  \xE4\xBD\xA0\xE5\xA5\xBD  ", FullDefaultPrefix.toUtf8() + "  \xE4\xBD\xA0\xE5\xA5\xBD  </b>");
+    formatted.replace("  \xE4\xBD\xA0\xE5\xA5\xBD  ",
+                      FullDefaultPrefix.toUtf8() + "  \xE4\xBD\xA0\xE5\xA5\xBD  </b>");
     formatted.replace("\r\n   \r\n", "\r\n" + FullDefaultPrefix.toUtf8() + "   </b>\r\n");
     EXPECT_EQ(readBytes(file("talk.srt")), formatted);
     EXPECT_EQ(form.state().CueCount, 2);
@@ -225,7 +228,7 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     at(2, "00:02");
     form.EndTimeButton->click();
     type(QString());
-    pressEnter();  // nothing typed
+    pressEnter();                                    // nothing typed
     QTest::keyClick(form.InputEdit, Qt::Key_Space);  // another key
     EXPECT_EQ(form.state().CueCount, 0);
     EXPECT_FALSE(QFile::exists(file("talk.srt")));
@@ -287,7 +290,8 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
         EXPECT_TRUE(window.StartTimeButton->isEnabled());
         EXPECT_TRUE(window.EndTimeButton->isEnabled());
-        EXPECT_TRUE(window.Label2->text().contains(QStringLiteral(u"本句未保存"))) << window.Label2->text().toStdString();
+        EXPECT_TRUE(window.Label2->text().contains(QStringLiteral(u"本句未保存")))
+            << window.Label2->text().toStdString();
 
         // Marks taken anew commit the kept text, and the notice goes.
         fake.position = 7;
@@ -422,7 +426,8 @@ TEST_F(MainWindowTest, SaveFailuresOfACommitMakeOneBoxAfterIt)
     EXPECT_EQ(boxes.texts[0].count(u'\n'), 1) << "one line a file";
 }
 
-// A save failed and the cue is only in memory: closing asks what to do with it, and each answer keeps its word.
+// A save failed and the cue is only in memory: closing asks what to do with it, and each answer keeps its
+// word.
 TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
 {
     struct Case {
@@ -473,7 +478,8 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(fake.released, c.closes);
         EXPECT_EQ(QFile::exists(plain), c.savedInPlace);
-        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("NoFormattalk.srt"))), c.savedElsewhere);
+        EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("NoFormattalk.srt"))),
+                  c.savedElsewhere);
         EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("talk.srt"))), c.savedElsewhere);
         if (c.savedInPlace) {
             EXPECT_EQ(readBytes(plain), QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
@@ -521,16 +527,18 @@ TEST_F(MainWindowTest, PreviewShowsTheTypedCueThenTheCommittedOne)
     form.EndTimeButton->click();
     at(1.5, "00:01");  // the loop plays the stretch again
     type(QStringLiteral("Hello"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello")); }, 5000));
-    type(QStringLiteral("Hello there"));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello there")); }, 5000));
+        QTest::qWaitFor([&] { return player.overlays.value(1).contains(QStringLiteral("Hello")); }, 5000));
+    type(QStringLiteral("Hello there"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return player.overlays.value(1).contains(QStringLiteral("Hello there")); }, 5000));
     EXPECT_EQ(player.overlays.value(0), QString());
 
     pressEnter();
     // The typed copy goes with the commit: the cue shows once, as the document's.
     EXPECT_EQ(player.overlays.value(1), QString());
-    EXPECT_EQ(player.overlays.value(0).count(QStringLiteral("Hello there")), 1) << player.overlays.value(0).toStdString();
+    EXPECT_EQ(player.overlays.value(0).count(QStringLiteral("Hello there")), 1)
+        << player.overlays.value(0).toStdString();
     EXPECT_EQ(player.overlays.value(0).count(u'\n'), 1) << player.overlays.value(0).toStdString();
 }
 

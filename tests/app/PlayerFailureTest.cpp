@@ -15,10 +15,10 @@ class PlayerFailureTest;
 
 struct FailureCase {
     const char* name;
-    const char* operation;  // the failing one, as FakePlayer names it
+    const char* operation;                // the failing one, as FakePlayer names it
     void (*arrange)(PlayerFailureTest&);  // with the player still working
     void (*act)(PlayerFailureTest&);
-    bool reported;  // false: the handler drops its errors
+    bool reported;                      // false: the handler drops its errors
     void (*check)(PlayerFailureTest&);  // the steps before the failure done, none after it
 };
 
@@ -128,10 +128,9 @@ const FailureCase Cases[] = {
          t.at(1.5, "00:01");  // the loop has taken the player back into the cue
          QTest::keyClicks(t.form.InputEdit, QStringLiteral("abc"));
      },
-     true,
-     [](PlayerFailureTest& t) { EXPECT_EQ(t.form.InputEdit->text(), QStringLiteral("abc")); }},
-    {"ResizeRect", "rect", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.form.resize(800, 600); }, true,
-     [](PlayerFailureTest& t) { EXPECT_EQ(t.form.size(), QSize(800, 600)); }},
+     true, [](PlayerFailureTest& t) { EXPECT_EQ(t.form.InputEdit->text(), QStringLiteral("abc")); }},
+    {"ResizeRect", "rect", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.form.resize(800, 600); },
+     true, [](PlayerFailureTest& t) { EXPECT_EQ(t.form.size(), QSize(800, 600)); }},
 };
 
 TEST_P(PlayerFailureTest, HandlerStopsAtTheFailingStep)
@@ -145,7 +144,8 @@ TEST_P(PlayerFailureTest, HandlerStopsAtTheFailingStep)
     if (c.reported) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, Deadline));
     }
-    const QStringList expected = c.reported ? QStringList{FakePlayer::FailureText(c.operation)} : QStringList{};
+    const QStringList expected =
+        c.reported ? QStringList{FakePlayer::FailureText(c.operation)} : QStringList{};
     EXPECT_EQ(boxes.texts, expected);
     c.check(*this);
 }
@@ -163,7 +163,7 @@ TEST_F(TickFailureTest, FailingTickShowsOneBoxAtATime)
     form.StartTimeButton->click();
     at(2.5, "00:02");
     form.EndTimeButton->click();
-    at(3, "00:03");  // past the end: every tick seeks back
+    at(3, "00:03");                                // past the end: every tick seeks back
     player.state = MediaPlayer::PlayStatePlaying;  // the loop runs while the video plays
 
     // Each box is held open while a clock of the tick's rate runs on, so the window's tick could run too.

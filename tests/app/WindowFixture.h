@@ -88,7 +88,8 @@ protected:
     static void settle()
     {
         bool reached = false;
-        QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { reached = true; }, Qt::QueuedConnection);
         EXPECT_TRUE(QTest::qWaitFor([&] { return reached; }, Deadline));
     }
 

@@ -2,9 +2,9 @@
 // program can take them at once.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <X11/keysym.h>
 
 #include "../hotkeys/OtherXClient.h"
 #include "app/Unit1.h"

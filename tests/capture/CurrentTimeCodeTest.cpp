@@ -22,8 +22,12 @@ protected:
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;
-    CaptureCycle cycle{player, state, docs, CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       [this]() -> const StylePair& { return pair; }, [](const QString&) {}};
+    CaptureCycle cycle{player,
+                       state,
+                       docs,
+                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       [this]() -> const StylePair& { return pair; },
+                       [](const QString&) {}};
 };
 
 TEST_F(CurrentTimeCodeTest, ReadsThePlayer)
@@ -47,7 +51,8 @@ TEST_F(CurrentTimeCodeTest, PendingResumeRepeatsUntilThePlayerPlays)
     player.state = 2;
     cycle.CurrentTimeCode();
     cycle.CurrentTimeCode();
-    EXPECT_EQ(player.calls, QStringList({"seek 62.344999999999999", "play", "seek 62.344999999999999", "play"}));
+    EXPECT_EQ(player.calls,
+              QStringList({"seek 62.344999999999999", "play", "seek 62.344999999999999", "play"}));
     EXPECT_TRUE(state.SeekPending);
 
     player.state = MediaPlayer::PlayStatePlaying;

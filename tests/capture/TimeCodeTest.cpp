@@ -20,7 +20,8 @@ class TimeCodeFromPositionTest : public ::testing::TestWithParam<PositionCase> {
 TEST_P(TimeCodeFromPositionTest, JoinsStringAndMilliseconds)
 {
     const PositionCase& c = GetParam();
-    EXPECT_EQ(TimeCodeFromPosition(QString::fromUtf8(c.positionString), c.seconds), QString::fromUtf8(c.timeCode));
+    EXPECT_EQ(TimeCodeFromPosition(QString::fromUtf8(c.positionString), c.seconds),
+              QString::fromUtf8(c.timeCode));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeCodeFromPositionTest,
@@ -71,9 +72,9 @@ TEST(TimeCodeToSeconds, ReadsFieldsByPosition)
         const char* text;
         long double seconds;
     };
-    for (const Case& c : {Case{"01:02:03,456", 3723.456L}, Case{"00:00:00,000", 0}, Case{"00:00:00,001", 0.001L},
-                          Case{"10:00:00,000", 36000}, Case{"01.02.03.456", 3723.456L},
-                          Case{"00:01:02,345 trailing", 62.345L}}) {
+    for (const Case& c : {Case{"01:02:03,456", 3723.456L}, Case{"00:00:00,000", 0},
+                          Case{"00:00:00,001", 0.001L}, Case{"10:00:00,000", 36000},
+                          Case{"01.02.03.456", 3723.456L}, Case{"00:01:02,345 trailing", 62.345L}}) {
         EXPECT_NEAR(static_cast<double>(TimeCodeToSeconds(QString::fromUtf8(c.text))),
                     static_cast<double>(c.seconds), 1e-12)
             << c.text;

@@ -3,6 +3,7 @@
 // scrolls, and Qt's own texts speak the program's language. Started as the program starts.
 #include <gtest/gtest.h>
 
+#include <mpv/client.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <clocale>
-#include <mpv/client.h>
 
 #include "app/FontAliases.h"
 #include "app/Language.h"
@@ -67,12 +67,9 @@ TEST_F(DesktopTest, NamedFontsResolveToLookAlikes)
         const char* named;
         const char* resolved;
     } cases[] = {
-        {form.Label5, "Monotype Corsiva", "Z003"},
-        {form.Label7, "楷体_GB2312", "AR PL UKai CN"},
-        {form.Memo1, "楷体_GB2312", "AR PL UKai CN"},
-        {form.Label6, "黑体", "WenQuanYi Micro Hei"},
-        {form.UserRichEdit, "宋体", "AR PL UMing CN"},
-        {form.BitBtn1, "MS Sans Serif", "Nimbus Sans"},
+        {form.Label5, "Monotype Corsiva", "Z003"},     {form.Label7, "楷体_GB2312", "AR PL UKai CN"},
+        {form.Memo1, "楷体_GB2312", "AR PL UKai CN"},  {form.Label6, "黑体", "WenQuanYi Micro Hei"},
+        {form.UserRichEdit, "宋体", "AR PL UMing CN"}, {form.BitBtn1, "MS Sans Serif", "Nimbus Sans"},
         {form.Label3, "MS Serif", "Nimbus Roman"},
     };
     for (const auto& c : cases) {
@@ -103,7 +100,10 @@ TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
     } cases[] = {{"黑体", "wqy-microhei"}, {"楷体_GB2312", "ukai"}, {"宋体", "uming"}};
     QString events;
     for (int n = 1; const auto& c : cases) {
-        events += AssEventText({QStringLiteral(u"{\\fn%1\\fs18\\pos(190,%2)}字幕").arg(QString::fromUtf8(c.named)).arg(90 * n)}) + u'\n';
+        events += AssEventText({QStringLiteral(u"{\\fn%1\\fs18\\pos(190,%2)}字幕")
+                                    .arg(QString::fromUtf8(c.named))
+                                    .arg(90 * n)}) +
+                  u'\n';
         ++n;
     }
     player.setUrl(TestVideoPath(TestVideo::BlackClip));
@@ -174,7 +174,11 @@ TEST_F(DesktopTest, NoLabelOverlapsItsNeighbours)
         const QRect r = w->geometry();
         return QStringLiteral("%1 %2 at %3,%4 %5x%6")
             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
     };
     for (QWidget* root : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&form.fontOptions())}) {
         for (const QLabel* label : root->findChildren<QLabel*>()) {
@@ -218,7 +222,8 @@ TEST_F(DesktopTest, HelpTextScrollsToItsLastLineByWheelAndScrollBar)
     ASSERT_FALSE(lastLineVisible());
     // Clicks on the bar's track below the handle page down, as a user does.
     for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i)
-        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
     EXPECT_TRUE(lastLineVisible());
 
     // Neither a click nor typing gets into the text.

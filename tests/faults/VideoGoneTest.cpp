@@ -58,7 +58,8 @@ protected:
         if (rig->docs.plain().lineCount() > before)
             ++cues;
         else
-            EXPECT_TRUE(rig->statusLine().contains(QStringLiteral(u"本句未保存"))) << rig->statusLine().toStdString();
+            EXPECT_TRUE(rig->statusLine().contains(QStringLiteral(u"本句未保存")))
+                << rig->statusLine().toStdString();
     }
 
     bool waitForStatus(const std::function<bool(const QString&)>& wanted)
@@ -141,7 +142,8 @@ TEST_F(VideoGoneTest, TruncatedVideoStopsWithTheStatusSayingSoAndCaptureGoesOn)
     player.setUrl(video);
     ASSERT_TRUE(waitForStatus([](const QString& status) { return status.startsWith(CannotPlay); }))
         << rig->statusLine().toStdString();
-    EXPECT_TRUE(rig->statusLine().startsWith(CannotPlay + QStringLiteral(u"文件是空的"))) << rig->statusLine().toStdString();
+    EXPECT_TRUE(rig->statusLine().startsWith(CannotPlay + QStringLiteral(u"文件是空的")))
+        << rig->statusLine().toStdString();
     expectEverythingSaved();
 }
 

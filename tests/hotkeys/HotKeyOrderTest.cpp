@@ -25,7 +25,8 @@ bool pressWhileBusy(const QStringList& keys)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), QStringList{"key"} + keys);
-    return xdotool.waitForFinished(60000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(60000) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
 }
 
 // The main window with the system-wide keys: F9 and F10 pressed after the Enter that commits a

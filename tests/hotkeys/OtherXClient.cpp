@@ -39,8 +39,8 @@ bool OtherXClient::grabKey(xcb_keysym_t keysym, uint16_t modifiers)
         return false;
     bool granted = true;
     for (const xcb_keycode_t* code = codes; *code != XCB_NO_SYMBOL; ++code) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(m_connection, false, m_screen->root, modifiers, *code,
-                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+            m_connection, false, m_screen->root, modifiers, *code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
             granted = false;
             std::free(error);
@@ -70,7 +70,8 @@ QStringList OtherXClient::keysPressed()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & ~0x80) == XCB_KEY_PRESS) {
-            const QString name = functionKeyName(m_symbols, reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+            const QString name =
+                functionKeyName(m_symbols, reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
             if (!name.isEmpty())
                 m_pressed << name;
         }

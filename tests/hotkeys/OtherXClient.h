@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringList>
-#include <cstdint>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+#include <QStringList>
+#include <cstdint>
 
 // The name of a function key's keycode ("F9"), or empty for any other key.
 QString functionKeyName(xcb_key_symbols_t* symbols, xcb_keycode_t code);

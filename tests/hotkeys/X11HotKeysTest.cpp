@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <unistd.h>
 #include <QAbstractNativeEventFilter>
 #include <QDialog>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
-#include <X11/keysym.h>
+#include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 #include "KeyRecorder.h"
 #include "OtherXClient.h"
@@ -28,12 +28,14 @@ bool arrives(const std::function<bool()>& done)
     return QTest::qWaitFor(done, 20000);
 }
 
-// Real key presses through the X server's test extension, as from the keyboard, to whichever window has the focus.
+// Real key presses through the X server's test extension, as from the keyboard, to whichever window has the
+// focus.
 bool press(const QStringList& keys)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), QStringList{"key"} + keys);
-    if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
+    if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit ||
+        xdotool.exitCode() != 0) {
         ADD_FAILURE() << "xdotool key " << keys.join(' ').toStdString() << ": "
                       << xdotool.readAllStandardError().toStdString();
         return false;
@@ -50,7 +52,10 @@ xcb_connection_t* qtConnection()
 // Installed before the claim, so it runs after that filter.
 class PassedKeyEvents : public QAbstractNativeEventFilter {
 public:
-    PassedKeyEvents() : m_symbols(xcb_key_symbols_alloc(qtConnection())) { qApp->installNativeEventFilter(this); }
+    PassedKeyEvents() : m_symbols(xcb_key_symbols_alloc(qtConnection()))
+    {
+        qApp->installNativeEventFilter(this);
+    }
     ~PassedKeyEvents() override { xcb_key_symbols_free(m_symbols); }
 
     QStringList seen;
@@ -174,10 +179,13 @@ TEST_F(X11HotKeysTest, EachKeyReachesTheHandlerOncePerPressAndNotTheFocusedWindo
 // typed before it, nor be overtaken by those after it.
 TEST_F(X11HotKeysTest, PressesTakeEffectInOrderWithTheKeysAroundThem)
 {
-    hotKeys->claim(&window, [this](HotKey key) { calls << QString::fromLatin1(hotKeyName(key)) + ':' + focused.text(); });
+    hotKeys->claim(&window, [this](HotKey key) {
+        calls << QString::fromLatin1(hotKeyName(key)) + ':' + focused.text();
+    });
     // press() waits for xdotool without running the event loop, so every key waits unread meanwhile.
     ASSERT_TRUE(press({"a", "F9", "b", "F10", "c"}));
-    ASSERT_TRUE(arrives([this] { return focused.text() == QStringLiteral("abc"); })) << focused.text().toStdString();
+    ASSERT_TRUE(arrives([this] { return focused.text() == QStringLiteral("abc"); }))
+        << focused.text().toStdString();
     EXPECT_EQ(calls, (QStringList{"F9:a", "F10:ab"}));
 }
 
@@ -188,7 +196,8 @@ TEST_F(X11HotKeysTest, KeysActWhileAModalDialogIsOpen)
     QDialog dialog;
     bool arrived = false;
     QTimer::singleShot(0, &dialog, [&] {
-        arrived = QTest::qWaitForWindowActive(&dialog) && press({"F9"}) && arrives([this] { return !calls.isEmpty(); });
+        arrived = QTest::qWaitForWindowActive(&dialog) && press({"F9"}) &&
+                  arrives([this] { return !calls.isEmpty(); });
         dialog.accept();
     });
     dialog.exec();
@@ -280,7 +289,7 @@ TEST_F(X11HotKeysTest, ReleaseGivesEveryKeyBackInEveryLockState)
     EXPECT_EQ(calls, QStringList{});
     for (xcb_keysym_t keysym : {XK_F9, XK_F10, XK_F7, XK_F8}) {
         for (uint16_t locks : std::initializer_list<uint16_t>{0, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK,
-                                                             XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK})
+                                                              XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK})
             EXPECT_TRUE(other.grabKey(keysym, locks)) << "keysym " << keysym << ", locks " << locks;
     }
 }

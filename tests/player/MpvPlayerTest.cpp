@@ -76,7 +76,8 @@ protected:
     static void settle()
     {
         bool reached = false;
-        QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { reached = true; }, Qt::QueuedConnection);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, Deadline));
     }
 };
@@ -243,7 +244,8 @@ TEST_F(MpvPlayerTest, PositionStringPastOneHourWhilePlaying)
     const double held = player.currentPosition();
     ASSERT_GE(held, 3605.0);
     ASSERT_LT(held, 3660.0) << "this check's string is for the first minute after the hour";
-    EXPECT_EQ(player.readPosition().text, QStringLiteral("01:00:%1").arg(int(held) - 3600, 2, 10, QChar(u'0')));
+    EXPECT_EQ(player.readPosition().text,
+              QStringLiteral("01:00:%1").arg(int(held) - 3600, 2, 10, QChar(u'0')));
 }
 
 TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)

@@ -39,10 +39,7 @@ bool showsTestsrcBars(const QImage& frame)
 
 class MpvVideoWidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        window.resize(400, 300);
-    }
+    void SetUp() override { window.resize(400, 300); }
 
     void show()
     {

@@ -30,7 +30,8 @@ TEST(RestyleDocument, ResultsByStartingDocument)
         bool customAfter;
     };
     const Case cases[] = {
-        {"default, ticked", doc(FullDefaultPrefix, BoldClose), true, false, true, doc(FullDefaultPrefix, BoldClose), false},
+        {"default, ticked", doc(FullDefaultPrefix, BoldClose), true, false, true,
+         doc(FullDefaultPrefix, BoldClose), false},
         {"custom, ticked", doc(Custom, {}), true, true, true, doc(FullDefaultPrefix, {}), false},
         {"custom, new custom", doc(Custom, {}), false, true, true, doc(NewCustom, {}), true},
         {"custom, same custom", doc(NewCustom, {}), false, true, false, doc(NewCustom, {}), true},
@@ -59,7 +60,8 @@ TEST(RestyleDocument, OnlyExactCopiesOfTheFirstPrefixChange)
                          FullDefaultPrefix + QStringLiteral("Three</b>\r\n\r\n");
     const RestyleResult r = RestyleDocument(text, false, true, NewCustom);
     EXPECT_TRUE(r.text.contains(FullDefaultPrefix + QStringLiteral("Three</b>")));
-    EXPECT_TRUE(r.text.startsWith(QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + NewCustom + "One"));
+    EXPECT_TRUE(
+        r.text.startsWith(QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + NewCustom + "One"));
 }
 
 // Choosing a custom style while the document is empty leaves the flag off, so the cues
@@ -78,7 +80,8 @@ TEST(RestyleDocument, FlagThatDriftedFromTheDocumentLosesNoText)
     EXPECT_EQ(toDefault.text, doc(FullDefaultPrefix, BoldClose));
 
     // The flag on while the document carries the default style.
-    const RestyleResult fromDefault = RestyleDocument(doc(FullDefaultPrefix, BoldClose), false, true, NewCustom);
+    const RestyleResult fromDefault =
+        RestyleDocument(doc(FullDefaultPrefix, BoldClose), false, true, NewCustom);
     EXPECT_EQ(fromDefault.text, doc(NewCustom, {}));
 
     // Lines without any prefix, or with another override block, are left whole.
@@ -87,7 +90,8 @@ TEST(RestyleDocument, FlagThatDriftedFromTheDocumentLosesNoText)
         const RestyleResult r = RestyleDocument(plain, false, false, NewCustom);
         EXPECT_TRUE(r.text.contains(QStringLiteral("One")) && r.text.contains(QStringLiteral("Two")))
             << r.text.toStdString();
-        EXPECT_TRUE(r.text.contains(QStringLiteral("\r\n1\r\n")) || r.text.startsWith(QStringLiteral("1\r\n")));
+        EXPECT_TRUE(r.text.contains(QStringLiteral("\r\n1\r\n")) ||
+                    r.text.startsWith(QStringLiteral("1\r\n")));
     }
 }
 
@@ -96,7 +100,8 @@ QString cues(const QStringList& texts)
 {
     QString text;
     for (int i = 0; i < texts.size(); ++i)
-        text += QStringLiteral("%1\r\n00:00:0%1,000 --> 00:00:0%1,500\r\n%2\r\n\r\n").arg(i + 1).arg(texts[i]);
+        text +=
+            QStringLiteral("%1\r\n00:00:0%1,000 --> 00:00:0%1,500\r\n%2\r\n\r\n").arg(i + 1).arg(texts[i]);
     return text;
 }
 
@@ -131,7 +136,10 @@ TEST(RestyleDocument, KeepsEveryLineAndEveryCueText)
          {Custom + "one\r\ntwo {x}", Custom + "three\r\n" + Custom + "four\r\n<i>five</i>"},
          {d + "one\r\ntwo {x}", d + "three\r\n" + d + "four\r\n<i>five</i>"},
          {n + "one\r\ntwo {x}", n + "three\r\n" + n + "four\r\n<i>five</i>"}},
-        {"the first cue without a prefix", {"plain", d + "x</b>"}, {"plain", d + "x</b>"}, {"plain", d + "x</b>"}},
+        {"the first cue without a prefix",
+         {"plain", d + "x</b>"},
+         {"plain", d + "x</b>"},
+         {"plain", d + "x</b>"}},
         {"a font tag that is no custom prefix",
          {"<font color=#FF0000>hi</font>{\\an8}", Custom + "x"},
          {"<font color=#FF0000>hi</font>{\\an8}", Custom + "x"},
@@ -147,7 +155,8 @@ TEST(RestyleDocument, KeepsEveryLineAndEveryCueText)
         for (const bool defaultChosen : {true, false}) {
             const RestyleResult r = RestyleDocument(before, defaultChosen, false, NewCustom);
             const QString after = r.rewrite ? r.text : before;
-            EXPECT_EQ(SplitDocumentLines(after).size(), lineCount) << c.name << (defaultChosen ? " to default" : " to custom");
+            EXPECT_EQ(SplitDocumentLines(after).size(), lineCount)
+                << c.name << (defaultChosen ? " to default" : " to custom");
             EXPECT_EQ(after, cues(defaultChosen ? c.toDefault : c.toCustom)) << c.name;
         }
     }

@@ -25,7 +25,9 @@ TEST(StylePrefix, CustomPairTrimsEveryFieldButTheSize)
     fields.colorText = QStringLiteral(" #FFFFFF\t");
     fields.fontName = QStringLiteral(u"黑体 ");
     fields.sizeText = QStringLiteral(" 18");
-    fields.leftText = QStringLiteral("\x01" "190");
+    fields.leftText = QStringLiteral(
+        "\x01"
+        "190");
     fields.topText = QStringLiteral("270 ");
     StylePair pair;
     pair.StyleIsDefault = QStringLiteral("1");
@@ -36,7 +38,8 @@ TEST(StylePrefix, CustomPairTrimsEveryFieldButTheSize)
 
     fields.sizeText = QStringLiteral("18");
     BuildCustomPrefixPair(pair, fields);
-    EXPECT_EQ(pair.StylePrefix1 + pair.StylePrefix2, QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}"));
+    EXPECT_EQ(pair.StylePrefix1 + pair.StylePrefix2,
+              QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}"));
 }
 
 TEST(StylePrefix, ClosingRuleFollowsTheFlagNotThePair)
@@ -44,14 +47,17 @@ TEST(StylePrefix, ClosingRuleFollowsTheFlagNotThePair)
     StylePair defaultPair;
     defaultPair.setDefault();
     StylePair customPair;
-    StyleFields fields{QStringLiteral("#FF0000"), 255, QStringLiteral("Arial"), QStringLiteral("20"),
-                       QStringLiteral("10"), QStringLiteral("20"), false};
+    StyleFields fields{
+        QStringLiteral("#FF0000"), 255,  QStringLiteral("Arial"), QStringLiteral("20"), QStringLiteral("10"),
+        QStringLiteral("20"),      false};
     BuildCustomPrefixPair(customPair, fields);
 
-    EXPECT_EQ(FormattedCueLine(defaultPair, QStringLiteral("Hi"), false), FullDefaultPrefix + QStringLiteral("Hi</b>"));
+    EXPECT_EQ(FormattedCueLine(defaultPair, QStringLiteral("Hi"), false),
+              FullDefaultPrefix + QStringLiteral("Hi</b>"));
     EXPECT_EQ(FormattedCueLine(customPair, QStringLiteral("Hi"), false),
               QStringLiteral("<font color=#FF0000>{\\fnArial\\fs20\\pos(10,20)\\}Hi</b>"));
-    EXPECT_EQ(FormattedCueLine(defaultPair, QStringLiteral("Hi"), true), FullDefaultPrefix + QStringLiteral("Hi"));
+    EXPECT_EQ(FormattedCueLine(defaultPair, QStringLiteral("Hi"), true),
+              FullDefaultPrefix + QStringLiteral("Hi"));
     EXPECT_EQ(FormattedCueLine(customPair, QStringLiteral(" Hi "), true),
               QStringLiteral("<font color=#FF0000>{\\fnArial\\fs20\\pos(10,20)\\} Hi "));
 }

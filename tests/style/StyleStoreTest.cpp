@@ -30,10 +30,12 @@ TEST_F(StyleStoreTest, FirstRunDefaultsAndSavesAtTheTopLevel)
     const QSettings raw(path, QSettings::IniFormat);
     EXPECT_TRUE(raw.childGroups().isEmpty());
     const std::pair<const char*, QString> expected[] = {
-        {"srtFontColorD", "#FFFFFF"}, {"srtFontNameD", QStringLiteral(u"黑体")}, {"srtFontSizeD", "18"},
-        {"srtFontPosLD", ""},         {"srtFontPosUD", ""},                     {"srtDefault", "0"},
-        {"srtBord", "bord0"},         {"srtShad", "Shad3"},                     {"srtFontColor", " #FF0000"},
-        {"srtFontName", QStringLiteral(u"宋体 ")}, {"srtFontSize", " 20"},      {"srtFontPosL", "190"},
+        {"srtFontColorD", "#FFFFFF"}, {"srtFontNameD", QStringLiteral(u"黑体")},
+        {"srtFontSizeD", "18"},       {"srtFontPosLD", ""},
+        {"srtFontPosUD", ""},         {"srtDefault", "0"},
+        {"srtBord", "bord0"},         {"srtShad", "Shad3"},
+        {"srtFontColor", " #FF0000"}, {"srtFontName", QStringLiteral(u"宋体 ")},
+        {"srtFontSize", " 20"},       {"srtFontPosL", "190"},
         {"srtFontPosU", "270"},
     };
     for (const auto& [name, value] : expected) {
@@ -60,18 +62,29 @@ TEST_F(StyleStoreTest, LoadStyleFromDocument)
         bool activeAfter;
         StyleFields fields;
     };
-    const StyleFields defaults{QStringLiteral("#FFFFFF"), 0xFFFFFF, QStringLiteral(u"黑体"), QStringLiteral("18"),
-                               QString(), QString(), true};
+    const StyleFields defaults{QStringLiteral("#FFFFFF"),
+                               0xFFFFFF,
+                               QStringLiteral(u"黑体"),
+                               QStringLiteral("18"),
+                               QString(),
+                               QString(),
+                               true};
     const Case cases[] = {
         {"empty document", {}, true, false, defaults},
         {"default line", FullDefaultPrefix + QStringLiteral("Hi</b>"), true, false, defaults},
-        {"custom line, flag on", customLine, true, true,
-         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral(u"微软雅黑"), QStringLiteral("24"), QStringLiteral("190"),
-          QStringLiteral("270"), false}},
+        {"custom line, flag on",
+         customLine,
+         true,
+         true,
+         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral(u"微软雅黑"), QStringLiteral("24"),
+          QStringLiteral("190"), QStringLiteral("270"), false}},
         {"custom line, flag off", customLine, false, false, defaults},
-        {"size 8", QStringLiteral("<font color=#1A2B3C>{\\fnArial\\fs8\\pos(90,1000)\\}Hi"), true, true,
-         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral("Arial"), QStringLiteral("8\\"), QStringLiteral("90,"),
-          QStringLiteral("100"), false}},
+        {"size 8",
+         QStringLiteral("<font color=#1A2B3C>{\\fnArial\\fs8\\pos(90,1000)\\}Hi"),
+         true,
+         true,
+         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral("Arial"), QStringLiteral("8\\"),
+          QStringLiteral("90,"), QStringLiteral("100"), false}},
     };
     for (const Case& c : cases) {
         QStringList lines{"1", "00:00:01,000 --> 00:00:02,000"};
@@ -93,7 +106,8 @@ TEST_F(StyleStoreTest, LoadStyleFromDocument)
 
 TEST_F(StyleStoreTest, DamagedColourFailsAfterTheFieldsBeforeIt)
 {
-    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#GG0000"));
+    QSettings(path, QSettings::IniFormat)
+        .setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#GG0000"));
     StyleFields fields;
     bool active = false;
     EXPECT_THROW(LoadStyleFromDocument({}, active, fields, store), ConversionError);

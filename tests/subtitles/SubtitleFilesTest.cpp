@@ -57,11 +57,12 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
               QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n \xE4\xBD\xA0\xE5\xA5\xBD world \r\n\r\n"));
     EXPECT_EQ(readBytes(path("talk.srt")),
               QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n"
-                         "{\\fn\xE9\xBB\x91\xE4\xBD\x93\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b> \xE4\xBD\xA0\xE5\xA5\xBD world </b>\r\n\r\n"));
+                         "{\\fn\xE9\xBB\x91\xE4\xBD\x93\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b> "
+                         "\xE4\xBD\xA0\xE5\xA5\xBD world </b>\r\n\r\n"));
     EXPECT_TRUE(reports.isEmpty());
 
-    docs.AppendCueBlock(2, QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,000"), QStringLiteral("b"), pair,
-                        true);
+    docs.AppendCueBlock(2, QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,000"),
+                        QStringLiteral("b"), pair, true);
     EXPECT_TRUE(readBytes(path("talk.srt")).endsWith("<b>b\r\n\r\n"));
     EXPECT_EQ(docs.plain().lineCount(), 8);
     EXPECT_EQ(docs.formatted().lineCount(), 8);
@@ -70,8 +71,8 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
 TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
 {
     state.LoadingExisting = true;
-    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
-                        false);
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
+                        QStringLiteral("a"), pair, false);
     EXPECT_FALSE(QFile::exists(path("talk.srt")));
     EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
 
@@ -99,8 +100,8 @@ TEST_F(SubtitleFilesTest, PlainEditSyncRunsBeforeThePlainSave)
 
 TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
 {
-    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
-                        false);
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
+                        QStringLiteral("a"), pair, false);
     const QByteArray oldPlain = readBytes(path("NoFormattalk.srt"));
 
     // Root ignores permission bits, so the failure comes from the file system's layout:
@@ -125,8 +126,8 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
     QFile::remove(path("NoFormattalk.srt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("NoFormattalk.srt")));
     reports.clear();
-    docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"), QStringLiteral("b"), pair,
-                        false);
+    docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"),
+                        QStringLiteral("b"), pair, false);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(path("NoFormattalk.srt")));
     EXPECT_TRUE(QFileInfo(path("NoFormattalk.srt")).isDir());
@@ -228,8 +229,8 @@ namespace {
 
 TEST_F(SubtitleFilesTest, UnchangedDocumentIsNotWrittenAgain)
 {
-    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"), QStringLiteral("a"), pair,
-                        false);
+    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
+                        QStringLiteral("a"), pair, false);
     // Replace the file behind the document's back: a save of the unchanged document leaves it be...
     writeBytes(state.SubtitlePath, "marker");
     docs.SaveFormattedFile();

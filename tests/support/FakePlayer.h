@@ -25,7 +25,10 @@ public:
     // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "rect", "overlay").
     QStringList failing;
 
-    static QString FailureText(const QString& operation) { return QStringLiteral("player: %1 refused").arg(operation); }
+    static QString FailureText(const QString& operation)
+    {
+        return QStringLiteral("player: %1 refused").arg(operation);
+    }
 
     void setUrl(const QString& path) override
     {
@@ -59,7 +62,11 @@ public:
         overlays[layer] = events;
         calls << QStringLiteral("overlay %1").arg(layer);
     }
-    void release() override { released = true; calls << QStringLiteral("release"); }
+    void release() override
+    {
+        released = true;
+        calls << QStringLiteral("release");
+    }
     void setChangeListener(std::function<void()> listener) override { changed = std::move(listener); }
     std::function<void()> changed;  // the test calls it where the player would
 

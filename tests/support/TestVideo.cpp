@@ -128,6 +128,7 @@ QString TestVideoPath(TestVideo kind)
     std::filesystem::create_hard_link(temporary.toStdString(), path.toStdString(), error);
     QFile::remove(temporary);
     if (error && !QFile::exists(path))
-        throw Failure(QStringLiteral("cannot put %1 in place: %2").arg(path, QString::fromStdString(error.message())));
+        throw Failure(
+            QStringLiteral("cannot put %1 in place: %2").arg(path, QString::fromStdString(error.message())));
     return path;
 }
