@@ -157,21 +157,21 @@ def stop(process):
 
 def start_run(watch, program, work):
     """One start: seconds to the main window mapped, then idle memory and CPU with no dialog up."""
-    spec = PROGRAMS[program]
+    peer = PROGRAMS[program]
     watch.drain()
     began = time.monotonic()
-    process = subprocess.Popen(spec["command"], env=fresh_env(work, spec["env"]), stdout=subprocess.DEVNULL,
+    process = subprocess.Popen(peer["command"], env=fresh_env(work, peer["env"]), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
-        mapped, _ = watch.main_window(process, spec["classes"])
+        mapped, _ = watch.main_window(process, peer["classes"])
         run = {"startup_s": mapped - began, "dialogs_dismissed": 0}
         time.sleep(SETTLE_S)
         for _ in range(5):
             dialogs = visible_dialogs(process)
-            if not dialogs or not spec["dismiss"]:
+            if not dialogs or not peer["dismiss"]:
                 break
             for dialog in dialogs:
-                spec["dismiss"](dialog)
+                peer["dismiss"](dialog)
                 run["dialogs_dismissed"] += 1
             time.sleep(1.0)
         if visible_dialogs(process):
@@ -243,7 +243,7 @@ def summarise(runs, key):
 def main(app_binary):
     work = tempfile.mkdtemp(prefix="cuewright-bench-")
     PROGRAMS["cuewright"]["command"] = [app_binary]
-    available = [name for name, spec in PROGRAMS.items() if shutil.which(spec["command"][0])]
+    available = [name for name, peer in PROGRAMS.items() if shutil.which(peer["command"][0])]
     video = os.path.join(work, "talk.mp4")
     bench_clip.make_counter_clip(video, seconds=60)
     results = {"rounds": ROUNDS}

@@ -3,6 +3,7 @@
 #include "style/Restyle.h"
 #include "style/StylePrefix.h"
 #include "subtitles/SubtitleDocument.h"
+#include "support/CueText.h"
 #include "support/QtPrint.h"
 
 namespace {
@@ -95,16 +96,6 @@ TEST(RestyleDocument, FlagThatDriftedFromTheDocumentLosesNoText)
     }
 }
 
-// A document whose cues have these text lines; a cue of several lines holds "\r\n".
-QString cues(const QStringList& texts)
-{
-    QString text;
-    for (int i = 0; i < texts.size(); ++i)
-        text +=
-            QStringLiteral("%1\r\n00:00:0%1,000 --> 00:00:0%1,500\r\n%2\r\n\r\n").arg(i + 1).arg(texts[i]);
-    return text;
-}
-
 // Markup and override blocks anywhere, several lines to a cue, a first cue without a prefix
 // or with one of another kind: the lines stay as many, and only a line that starts with the
 // first cue line's prefix has it replaced (with the closing tags going when the custom style
@@ -150,14 +141,14 @@ TEST(RestyleDocument, KeepsEveryLineAndEveryCueText)
          {n + "a", "say " + Custom + "b"}},
     };
     for (const Case& c : cases) {
-        const QString before = cues(c.before);
+        const QString before = CueDocumentText(c.before);
         const qsizetype lineCount = SplitDocumentLines(before).size();
         for (const bool defaultChosen : {true, false}) {
             const RestyleResult r = RestyleDocument(before, defaultChosen, false, NewCustom);
             const QString after = r.rewrite ? r.text : before;
             EXPECT_EQ(SplitDocumentLines(after).size(), lineCount)
                 << c.name << (defaultChosen ? " to default" : " to custom");
-            EXPECT_EQ(after, cues(defaultChosen ? c.toDefault : c.toCustom)) << c.name;
+            EXPECT_EQ(after, CueDocumentText(defaultChosen ? c.toDefault : c.toCustom)) << c.name;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CueText.h"
 #include "support/QtPrint.h"
 
 #include "capture/TimeCode.h"
@@ -11,15 +12,6 @@ namespace {
 
 const QString Custom = QStringLiteral(u"<font color=#FF0000>{\\fn楷体\\fs20\\pos(190,270)\\}");
 const QString OtherCustom = QStringLiteral(u"<font color=#00FF00>{\\fn楷体\\fs20\\pos(190,270)\\}");
-
-QString cues(const QStringList& texts)
-{
-    QString text;
-    for (int i = 0; i < texts.size(); ++i)
-        text +=
-            QStringLiteral("%1\r\n00:00:0%1,000 --> 00:00:0%1,500\r\n%2\r\n\r\n").arg(i + 1).arg(texts[i]);
-    return text;
-}
 
 TEST(StripStyleMarkup, RemovesTheFirstCuesMarkupEverywhere)
 {
@@ -43,14 +35,14 @@ TEST(StripStyleMarkup, RemovesTheFirstCuesMarkupEverywhere)
         {"a brace closing before any opening", {"}<b>a</b>"}, {"}a"}},
     };
     for (const Case& c : cases) {
-        const QString text = cues(c.formatted);
-        EXPECT_EQ(StripStyleMarkup(text, text), cues(c.stripped)) << c.what;
+        const QString text = CueDocumentText(c.formatted);
+        EXPECT_EQ(StripStyleMarkup(text, text), CueDocumentText(c.stripped)) << c.what;
     }
 }
 
 TEST(StripStyleMarkup, SearchesTheFormattedTextAndRemovesFromThePlainText)
 {
-    const QString formatted = cues({FullDefaultPrefix + "a</b>"});
+    const QString formatted = CueDocumentText({FullDefaultPrefix + "a</b>"});
     EXPECT_EQ(StripStyleMarkup(formatted, QStringLiteral("x{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}y<b>")),
               "xy");
     EXPECT_EQ(StripStyleMarkup(QString(), QStringLiteral("{a}<b>")), "{a}");
@@ -59,9 +51,9 @@ TEST(StripStyleMarkup, SearchesTheFormattedTextAndRemovesFromThePlainText)
 // A piece from a "<" in one cue to a "}" in a later one would take whole cues with it.
 TEST(StripStyleMarkup, APieceAcrossLinesIsLeftAlone)
 {
-    const QString text = cues({"<i>first</i>", "{\\an8}second", "third}"});
+    const QString text = CueDocumentText({"<i>first</i>", "{\\an8}second", "third}"});
     const QString stripped = StripStyleMarkup(text, text);
-    EXPECT_EQ(stripped, cues({"<i>first</i>", "second", "third}"}));
+    EXPECT_EQ(stripped, CueDocumentText({"<i>first</i>", "second", "third}"}));
     EXPECT_EQ(SplitDocumentLines(stripped).size(), SplitDocumentLines(text).size());
 }
 
@@ -76,21 +68,22 @@ TEST(LastCue, TimesAndNumberOfTheLastWellFormedTimeLine)
         int number;
     };
     const Case cases[] = {
-        {"three cues", cues({"a", "b", "c"}), "00:00:03,000", "00:00:03,500", 3},
-        {"leading empty lines", "\r\n\r\n" + cues({"a"}), "00:00:01,000", "00:00:01,500", 1},
+        {"three cues", CueDocumentText({"a", "b", "c"}), "00:00:03,000", "00:00:03,500", 3},
+        {"leading empty lines", "\r\n\r\n" + CueDocumentText({"a"}), "00:00:01,000", "00:00:01,500", 1},
         {"line feeds only", "7\n00:01:00,000 --> 00:01:02,345\nx\n\n", "00:01:00,000", "00:01:02,345", 7},
         {"no final line break", "1\r\n00:01:00,000 --> 00:01:02,345", "00:01:00,000", "00:01:02,345", 1},
         {"blanks after the end code", "2\r\n00:01:00,000 --> 00:01:02,345 \t\r\n", "00:01:00,000",
          "00:01:02,345", 2},
-        {"an arrow in the last cue's text", cues({"a", FullDefaultPrefix + "go --> there</b>"}),
+        {"an arrow in the last cue's text", CueDocumentText({"a", FullDefaultPrefix + "go --> there</b>"}),
          "00:00:02,000", "00:00:02,500", 2},
-        {"a time line as the last cue's text", cues({"a", "00:00:09,000 --> 00:00:09,500 x"}), "00:00:02,000",
-         "00:00:02,500", 2},
+        {"a time line as the last cue's text", CueDocumentText({"a", "00:00:09,000 --> 00:00:09,500 x"}),
+         "00:00:02,000", "00:00:02,500", 2},
         {"a cue text of exactly a time line's form is taken for one",
          "1\r\n00:00:01,000 --> 00:00:02,000\r\nsee\r\n00:00:08,000 --> 00:00:09,000\r\n\r\n", "00:00:08,000",
          "00:00:09,000", 2},
-        {"a damaged last time line", cues({"a"}) + "2\r\n00:0x:05,000 --> 00:00:06,000\r\nb\r\n\r\n",
-         "00:00:01,000", "00:00:01,500", 1},
+        {"a damaged last time line",
+         CueDocumentText({"a"}) + "2\r\n00:0x:05,000 --> 00:00:06,000\r\nb\r\n\r\n", "00:00:01,000",
+         "00:00:01,500", 1},
         {"no number above the time line",
          "00:00:01,000 --> 00:00:02,000\r\na\r\n\r\nx\r\n00:00:03,000 --> 00:00:04,000\r\n", "00:00:03,000",
          "00:00:04,000", 2},
