@@ -4,6 +4,7 @@ must hold every cue exactly, and resident memory must not creep up."""
 import os
 import sys
 import tempfile
+import time
 
 import cuewright_e2e as e2e
 
@@ -17,12 +18,30 @@ WARM_UP = min(200, CUES // 10)
 # over 1,800 cues on a busy machine. The leak this check was made for cost 11 KB a cue on top.
 ALLOWED_KB_PER_CUE = 8
 HOLD = 0.25
+MARK_TRIES = 5
 DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
 
 
 def rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
+
+
+def cue_on_disk(path, n, wait=5.0):
+    """Whether the plain file holds cue n's number and text, waiting a while for its save."""
+    block = f"{n}\r\n".encode()
+    text = f"\r\ncue {n}\r\n".encode()
+    deadline = time.monotonic() + wait
+    while time.monotonic() < deadline:
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            data = b""
+        if text in data and (data.startswith(block) or b"\r\n\r\n" + block in data):
+            return True
+        time.sleep(0.01)
+    return False
 
 
 def main(app_binary):
@@ -35,22 +54,26 @@ def main(app_binary):
         e2e.focus(app.window)
         plain_path = os.path.join(work, "NoFormatfilm.srt")
         memory_at_warm_up = None
+        remarked = 0
         for n in range(1, CUES + 1):
             # Mark, mark, type, commit, as fast as a practised hand ("type" takes the rest of its command line).
-            # The cue lasts a quarter of a second: F10 pressed within the frame after F9 may read the
-            # same position (a seek settling, a busy moment), and a cue of no length is not written.
             e2e.run("xdotool", "key", "F9", "sleep", str(HOLD), "key", "F10", "type", "--delay", "1", f"cue {n}")
             e2e.run("xdotool", "key", "Return")
-            if n % 100 == 0 or n in (WARM_UP, CUES):
-                e2e.wait_for(lambda: os.path.exists(plain_path) and f"\r\ncue {n}\r\n".encode() in
-                             open(plain_path, "rb").read(), timeout=30, what=f"cue {n} on disk")
+            # Where the video stood still between the two marks (a seek settling, a starved machine) the
+            # cue has no length: it is not written, its text waits in the box, and the user marks it again.
+            tries = 0
+            while not cue_on_disk(plain_path, n):
+                tries += 1
+                assert tries <= MARK_TRIES, f"cue {n} not on disk after {MARK_TRIES} markings"
+                e2e.run("xdotool", "key", "F9", "sleep", str(HOLD), "key", "F10", "Return")
+            remarked += tries
             if n == WARM_UP:
                 memory_at_warm_up = rss_mb(app.process.pid)
         memory_at_end = rss_mb(app.process.pid)
         growth = memory_at_end - memory_at_warm_up
         allowed = (CUES - WARM_UP) * ALLOWED_KB_PER_CUE / 1024
         print(f"resident memory {memory_at_warm_up:.1f} MB at cue {WARM_UP}, {memory_at_end:.1f} MB at cue {CUES} "
-              f"(growth {growth:.1f} MB, allowed {allowed:.1f} MB)", flush=True)
+              f"(growth {growth:.1f} MB, allowed {allowed:.1f} MB); {remarked} cues marked again", flush=True)
 
         plain, plain_cues = e2e.read_srt(plain_path)
         formatted, formatted_cues = e2e.read_srt(os.path.join(work, "film.srt"))
