@@ -36,3 +36,18 @@ const char* hotKeyName(HotKey key)
     }
     return "?";
 }
+
+int qtKeyOf(HotKey key)
+{
+    switch (key) {
+    case HotKey::F9:
+        return Qt::Key_F9;
+    case HotKey::F10:
+        return Qt::Key_F10;
+    case HotKey::F7:
+        return Qt::Key_F7;
+    case HotKey::F8:
+        return Qt::Key_F8;
+    }
+    return Qt::Key_unknown;
+}

@@ -12,21 +12,6 @@ namespace {
 // Carried as the native virtual key, so the queued press is told apart from a real key event.
 constexpr quint32 HotKeyMark = 0x43570000;
 
-int qtKeyOf(HotKey key)
-{
-    switch (key) {
-    case HotKey::F9:
-        return Qt::Key_F9;
-    case HotKey::F10:
-        return Qt::Key_F10;
-    case HotKey::F7:
-        return Qt::Key_F7;
-    case HotKey::F8:
-        return Qt::Key_F8;
-    }
-    return Qt::Key_unknown;
-}
-
 }  // namespace
 
 HotKeyQueue::HotKeyQueue()
