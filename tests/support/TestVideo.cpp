@@ -37,14 +37,8 @@ QStringList ffmpegArguments(TestVideo kind)
 
 void writeVideo(TestVideo kind, const QString& path)
 {
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} +
-                                               ffmpegArguments(kind) + QStringList{"-f", "mp4", path});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
-        ffmpeg.exitCode() != 0)
-        throw Failure(QStringLiteral("ffmpeg failed to make %1: %2 %3")
-                          .arg(path, ffmpeg.errorString(), QString::fromLocal8Bit(ffmpeg.readAll())));
+    RunTool(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + ffmpegArguments(kind) +
+                                          QStringList{"-f", "mp4", path});
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -108,10 +102,21 @@ QString fileName(TestVideo kind)
 
 }  // namespace
 
-QString TestVideoPath(TestVideo kind)
+void RunTool(const QString& program, const QStringList& arguments)
 {
-    const QString path = QDir(dataDir()).filePath(fileName(kind));
-    if (kind == TestVideo::Missing || QFile::exists(path))
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw Failure(QStringLiteral("%1 failed (%2): %3 %4")
+                          .arg(program, arguments.join(u' '), tool.errorString(),
+                               QString::fromLocal8Bit(tool.readAll())));
+}
+
+QString MadeOnce(const QString& fileName, const std::function<void(const QString& temporary)>& make)
+{
+    const QString path = QDir(dataDir()).filePath(fileName);
+    if (QFile::exists(path))
         return path;
     // Other test processes may be making the same file: each writes its own, and a hard link
     // puts the first whole one in place. A later one never replaces it, since a test may
@@ -119,7 +124,7 @@ QString TestVideoPath(TestVideo kind)
     const QString temporary =
         path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
     try {
-        make(kind, temporary);
+        make(temporary);
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -131,4 +136,11 @@ QString TestVideoPath(TestVideo kind)
         throw Failure(
             QStringLiteral("cannot put %1 in place: %2").arg(path, QString::fromStdString(error.message())));
     return path;
+}
+
+QString TestVideoPath(TestVideo kind)
+{
+    if (kind == TestVideo::Missing)
+        return QDir(dataDir()).filePath(fileName(kind));
+    return MadeOnce(fileName(kind), [kind](const QString& temporary) { make(kind, temporary); });
 }

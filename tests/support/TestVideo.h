@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // Files the player and end-to-end tests open, made on first use in the test data folder
 // and reused afterwards (by every test process: each is written under a temporary name
@@ -17,3 +19,10 @@ enum class TestVideo {
 
 // The full path of that file.
 QString TestVideoPath(TestVideo kind);
+
+// The path of fileName in the test data folder, made by make (handed a temporary path to write)
+// unless it is there already; safe when several test processes ask for it at once.
+QString MadeOnce(const QString& fileName, const std::function<void(const QString& temporary)>& make);
+
+// Runs a tool from the Debian packages to its end; a failure throws Failure with its output.
+void RunTool(const QString& program, const QStringList& arguments);
