@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -107,7 +110,15 @@ private:
 }  // namespace
 
 AudioEnvelope::AudioEnvelope(const QString& videoPath)
-    : m_path(videoPath), m_thread([this](std::stop_token stop) { read(stop); })
+    : m_path(videoPath), m_thread([this](std::stop_token stop) {
+          const Outcome outcome = read(stop);
+#ifdef __GLIBC__
+          // The demuxer's index of an hour is megabytes, freed into this thread's own malloc arena,
+          // which glibc keeps from the system unless asked.
+          malloc_trim(0);
+#endif
+          finish(outcome.state, outcome.reason);
+      })
 {
 }
 
@@ -198,20 +209,20 @@ void AudioEnvelope::append(const std::vector<EnvelopeFrame>& frames)
     m_framesDone = static_cast<int>(m_frames.size());
 }
 
-void AudioEnvelope::read(const std::stop_token& stop)
+AudioEnvelope::Outcome AudioEnvelope::read(const std::stop_token& stop)
 {
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened)
-        return finish(EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM))));
+        return {EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM)))};
     opened->interrupt_callback = {stopRequested, const_cast<std::stop_token*>(&stop)};
     // avformat_open_input frees the context when it fails.
     if (const int error = avformat_open_input(&opened, m_path.toUtf8().constData(), nullptr, nullptr);
         error < 0)
-        return finish(stop.stop_requested() ? EnvelopeState::Cancelled : EnvelopeState::Unreadable,
-                      unreadable(errorText(error)));
+        return {stop.stop_requested() ? EnvelopeState::Cancelled : EnvelopeState::Unreadable,
+                unreadable(errorText(error))};
     const std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
     if (const int error = avformat_find_stream_info(format.get(), nullptr); error < 0)
-        return finish(EnvelopeState::Unreadable, unreadable(errorText(error)));
+        return {EnvelopeState::Unreadable, unreadable(errorText(error))};
 
     const AVStream* track = nullptr;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -222,19 +233,19 @@ void AudioEnvelope::read(const std::stop_token& stop)
             stream->discard = AVDISCARD_ALL;  // the demuxer skips the picture instead of handing it over
     }
     if (!track)
-        return finish(EnvelopeState::NoAudio, QStringLiteral(u"此视频没有音轨，无法分析语音"));
+        return {EnvelopeState::NoAudio, QStringLiteral(u"此视频没有音轨，无法分析语音")};
 
     const AVCodec* decoder = avcodec_find_decoder(track->codecpar->codec_id);
     if (!decoder)
-        return finish(EnvelopeState::Unreadable, unreadable(QStringLiteral(u"没有这种音频格式的解码器")));
+        return {EnvelopeState::Unreadable, unreadable(QStringLiteral(u"没有这种音频格式的解码器"))};
     const std::unique_ptr<AVCodecContext, CodecFreer> codec(avcodec_alloc_context3(decoder));
     if (!codec)
-        return finish(EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM))));
+        return {EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM)))};
     codec->pkt_timebase = track->time_base;
     codec->thread_count = 1;  // one core: the envelope is background work beside the player
     if (int error = avcodec_parameters_to_context(codec.get(), track->codecpar);
         error < 0 || (error = avcodec_open2(codec.get(), decoder, nullptr)) < 0)
-        return finish(EnvelopeState::Unreadable, unreadable(errorText(error)));
+        return {EnvelopeState::Unreadable, unreadable(errorText(error))};
 
     const double timeBase = av_q2d(track->time_base);
     const double startSeconds =
@@ -251,7 +262,7 @@ void AudioEnvelope::read(const std::stop_token& stop)
     const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     if (!packet || !frame)
-        return finish(EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM))));
+        return {EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM)))};
     MonoConverter converter;
     BandLevels levels;
     std::vector<EnvelopeFrame> made;
@@ -278,7 +289,7 @@ void AudioEnvelope::read(const std::stop_token& stop)
 
     for (bool more = true; more;) {
         if (stop.stop_requested())
-            return finish(EnvelopeState::Cancelled);
+            return {EnvelopeState::Cancelled, {}};
         // A read error after some audio (a cut-off file) ends the track where it breaks.
         more = av_read_frame(format.get(), packet.get()) >= 0;
         if (more && packet->stream_index != track->index) {
@@ -289,13 +300,13 @@ void AudioEnvelope::read(const std::stop_token& stop)
         avcodec_send_packet(codec.get(), more ? packet.get() : nullptr);
         av_packet_unref(packet.get());
         if (!drain())
-            return finish(EnvelopeState::Unreadable, unreadable(errorText(failure)));
+            return {EnvelopeState::Unreadable, unreadable(errorText(failure))};
         if (!more && converter.isOpen() && (failure = converter.convert(nullptr, levels, made)) < 0)
-            return finish(EnvelopeState::Unreadable, unreadable(errorText(failure)));
+            return {EnvelopeState::Unreadable, unreadable(errorText(failure))};
         append(made);
         made.clear();
     }
     if (!decodedAny)
-        return finish(EnvelopeState::Unreadable, unreadable(QStringLiteral(u"音轨中没有可解码的声音")));
-    finish(EnvelopeState::Complete);
+        return {EnvelopeState::Unreadable, unreadable(QStringLiteral(u"音轨中没有可解码的声音"))};
+    return {EnvelopeState::Complete, {}};
 }

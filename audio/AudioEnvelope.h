@@ -52,8 +52,12 @@ public:
     std::optional<int> speechEndNear(int ms) const;
 
 private:
-    void read(const std::stop_token& stop);
-    void finish(EnvelopeState state, const QString& reason = {});
+    struct Outcome {
+        EnvelopeState state;
+        QString reason;
+    };
+    Outcome read(const std::stop_token& stop);
+    void finish(EnvelopeState state, const QString& reason);
     void append(const std::vector<EnvelopeFrame>& frames);
     std::vector<SpeechSegment> speechAround(int ms) const;
 

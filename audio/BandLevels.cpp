@@ -8,10 +8,11 @@ namespace {
 
 constexpr int FrameSamples = EnvelopeSampleRate * EnvelopeFrameMs / 1000;
 
-float decibels(double sumOfSquares)
+int16_t hundredthsOfDb(double sumOfSquares)
 {
     const double power = sumOfSquares / FrameSamples;
-    return power > 0 ? std::max(SilenceDb, static_cast<float>(10 * std::log10(power))) : SilenceDb;
+    return power > 0 ? static_cast<int16_t>(std::max<long>(SilenceDb, std::lround(1000 * std::log10(power))))
+                     : SilenceDb;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void BandLevels::add(std::span<const float> samples, std::vector<EnvelopeFrame>&
         m_voiceSum += voice * voice;
         m_hissSum += hiss * hiss;
         if (++m_count == FrameSamples) {
-            out.push_back({decibels(m_sum), decibels(m_voiceSum), decibels(m_hissSum)});
+            out.push_back({hundredthsOfDb(m_sum), hundredthsOfDb(m_voiceSum), hundredthsOfDb(m_hissSum)});
             m_sum = m_voiceSum = m_hissSum = 0;
             m_count = 0;
         }

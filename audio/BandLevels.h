@@ -1,20 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
-// One 10 ms step of a sound track, in dB below full scale and never under SilenceDb: its whole
-// level, the band of voiced speech (100–3000 Hz) and the band of its hiss sounds (3–7.5 kHz: s, sh, f).
+// One 10 ms step of a sound track: its whole level, the band of voiced speech (100–3000 Hz) and
+// the band of its hiss sounds (3–7.5 kHz: s, sh, f), in hundredths of a dB from full scale, never
+// under SilenceDb; sixteen bits each keep an hour in 2 MB.
 struct EnvelopeFrame {
-    float levelDb;
-    float voiceBandDb;
-    float hissBandDb;
+    int16_t level;
+    int16_t voiceBand;
+    int16_t hissBand;
+    bool operator==(const EnvelopeFrame&) const = default;
 };
 
 inline constexpr int EnvelopeFrameMs = 10;
 inline constexpr int EnvelopeSampleRate = 16000;
-inline constexpr float SilenceDb = -100.0f;
+inline constexpr int16_t SilenceDb = -10000;
 
 // Turns mono samples at EnvelopeSampleRate into frames, fed in pieces of any size; a partial
 // frame waits for the next piece.

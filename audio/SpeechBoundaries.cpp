@@ -27,7 +27,7 @@ double average(const std::vector<double>& power, int first, int last)
 
 float decibels(double power)
 {
-    return power > 0 ? static_cast<float>(10 * std::log10(power)) : SilenceDb;
+    return power > 0 ? static_cast<float>(10 * std::log10(power)) : SilenceDb / 100.0f;
 }
 
 // One band of the envelope, judged against its own floor.
@@ -40,13 +40,13 @@ struct Band {
     bool rises(size_t i) const { return level[i] > floor[i] + RiseDb; }
 };
 
-Band judge(std::span<const EnvelopeFrame> frames, float EnvelopeFrame::*band, int reach, bool bothSides,
+Band judge(std::span<const EnvelopeFrame> frames, int16_t EnvelopeFrame::*band, int reach, bool bothSides,
            float stayDb)
 {
     const int count = static_cast<int>(frames.size());
     std::vector<double> power(frames.size());
     for (size_t i = 0; i < frames.size(); ++i)
-        power[i] = std::pow(10.0, frames[i].*band / 10.0);
+        power[i] = std::pow(10.0, frames[i].*band / 1000.0);
     Band judged{std::vector<float>(frames.size()), std::vector<float>(frames.size()), stayDb};
     std::vector<float> smooth(frames.size());
     for (int i = 0; i < count; ++i) {
@@ -79,8 +79,8 @@ Band judge(std::span<const EnvelopeFrame> frames, float EnvelopeFrame::*band, in
 
 std::vector<SpeechSegment> FindSpeech(std::span<const EnvelopeFrame> frames, int firstFrame)
 {
-    const Band voice = judge(frames, &EnvelopeFrame::voiceBandDb, VoiceAverageFrames, false, VoiceStayDb);
-    const Band hiss = judge(frames, &EnvelopeFrame::hissBandDb, HissAverageFrames, true, HissStayDb);
+    const Band voice = judge(frames, &EnvelopeFrame::voiceBand, VoiceAverageFrames, false, VoiceStayDb);
+    const Band hiss = judge(frames, &EnvelopeFrame::hissBand, HissAverageFrames, true, HissStayDb);
     const size_t count = frames.size();
     const auto stays = [&](size_t i) { return voice.stays(i) || hiss.stays(i); };
 

@@ -72,12 +72,7 @@ TEST(AudioEnvelopeTest, FillsInProgressivelyWithFramesThatStay)
     ASSERT_GE(seen.size(), 3u);
     EXPECT_LT(seen.front(), total / 2);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    const std::vector<EnvelopeFrame> late = envelope.frames(0, 1000);
-    ASSERT_EQ(early.size(), late.size());
-    for (size_t i = 0; i < late.size(); ++i) {
-        EXPECT_EQ(early[i].levelDb, late[i].levelDb) << i;
-        EXPECT_EQ(early[i].voiceBandDb, late[i].voiceBandDb) << i;
-    }
+    EXPECT_TRUE(early == envelope.frames(0, 1000));
 }
 
 TEST(AudioEnvelopeTest, CancelEndsTheThreadPartWay)

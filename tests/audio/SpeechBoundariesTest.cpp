@@ -25,15 +25,6 @@ std::vector<SpeechSegment> readSpeech(SpokenTrack track, const AudioEnvelope*& k
     return envelope->speech();
 }
 
-double percentile(std::vector<int> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const double at = share * double(values.size() - 1);
-    const auto below = size_t(std::floor(at));
-    const size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (at - double(below)) * (values[above] - values[below]);
-}
-
 TEST(SpokenCorpusTest, TruthHasOneStretchPerPhraseAndTheSilencesPutBetweenThem)
 {
     const std::vector<SpeechSegment>& truth = SpokenTruth();
@@ -59,13 +50,10 @@ TEST_P(SpeechOnCorpusTest, FindsEveryPhraseWithItsBoundaries)
     const std::vector<SpeechSegment> found = readSpeech(GetParam().track, envelope);
     ASSERT_EQ(envelope->state(), EnvelopeState::Complete);
     ASSERT_EQ(found.size(), truth.size()) << "phrases missed, split or found in a silence";
-    std::vector<int> errors;
-    for (size_t i = 0; i < truth.size(); ++i) {
+    for (size_t i = 0; i < truth.size(); ++i)
         EXPECT_TRUE(found[i].startMs < truth[i].endMs && found[i].endMs > truth[i].startMs) << "phrase " << i;
-        errors.push_back(std::abs(found[i].startMs - truth[i].startMs));
-        errors.push_back(std::abs(found[i].endMs - truth[i].endMs));
-    }
-    const double median = percentile(errors, 0.5), worst95 = percentile(errors, 0.95);
+    const std::vector<int> errors = BoundaryErrorsMs(found);
+    const double median = Quantile(errors, 0.5), worst95 = Quantile(errors, 0.95);
     std::printf("%s: boundary error median %.0f ms, 95th percentile %.0f ms, worst %d ms\n",
                 SpokenTrackName(GetParam().track), median, worst95,
                 *std::max_element(errors.begin(), errors.end()));

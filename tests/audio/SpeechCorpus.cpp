@@ -235,3 +235,25 @@ const std::vector<int>& SpokenSilencesMs()
 {
     return Silences;
 }
+
+std::vector<int> BoundaryErrorsMs(const std::vector<SpeechSegment>& found)
+{
+    const std::vector<SpeechSegment>& truth = SpokenTruth();
+    std::vector<int> errors;
+    if (found.size() != truth.size())
+        return errors;
+    for (size_t i = 0; i < truth.size(); ++i) {
+        errors.push_back(std::abs(found[i].startMs - truth[i].startMs));
+        errors.push_back(std::abs(found[i].endMs - truth[i].endMs));
+    }
+    return errors;
+}
+
+double Quantile(std::vector<int> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const double at = share * double(values.size() - 1);
+    const auto below = size_t(std::floor(at));
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - double(below)) * (values[above] - values[below]);
+}

@@ -24,3 +24,9 @@ const std::vector<SpeechSegment>& SpokenTruth();
 const std::vector<int>& SpokenSilencesMs();
 // The noisy track repeated for that long, with a still picture at 1 fps.
 QString SpokenLongVideoPath(int minutes);
+
+// How far each found boundary lies from its true one (starts and ends, in milliseconds), when the
+// speech found has one stretch per phrase; empty otherwise.
+std::vector<int> BoundaryErrorsMs(const std::vector<SpeechSegment>& found);
+// The share-th quantile of values (0.5: the median), interpolated between neighbours.
+double Quantile(std::vector<int> values, double share);
