@@ -155,41 +155,33 @@ std::vector<SpeechSegment> AudioEnvelope::speech() const
     return FindSpeech(frames());
 }
 
-std::vector<SpeechSegment> AudioEnvelope::speechAround(int ms) const
+std::optional<int> AudioEnvelope::boundaryNear(int ms, int SpeechSegment::*boundary) const
 {
+    // The state first: once it is final, so is the count of frames read after it.
+    const bool reading = state() == EnvelopeState::Reading;
     const int done = framesDone();
     if (done * EnvelopeFrameMs < ms + SnapAfterMs)
-        return {};
+        return std::nullopt;
     const int first = std::max(0, (ms - SnapBeforeMs - SpeechContextMs) / EnvelopeFrameMs);
     const int last = std::min(done, (ms + SnapAfterMs + SpeechContextMs) / EnvelopeFrameMs);
-    const bool trackEnds = last == done && state() != EnvelopeState::Reading;
-    std::vector<SpeechSegment> speech = FindSpeech(frames(first, last - first), first);
     // A stretch cut by the edge of the part looked at has no boundary there.
-    for (SpeechSegment& segment : speech) {
-        if (first > 0 && segment.startMs == first * EnvelopeFrameMs)
-            segment.startMs = INT_MIN;
-        if (!trackEnds && segment.endMs == last * EnvelopeFrameMs)
-            segment.endMs = INT_MIN;
-    }
-    return speech;
+    const bool cut = boundary == &SpeechSegment::startMs ? first > 0 : reading || last < done;
+    const int edge = (boundary == &SpeechSegment::startMs ? first : last) * EnvelopeFrameMs;
+    std::vector<int> boundaries;
+    for (const SpeechSegment& segment : FindSpeech(frames(first, last - first), first))
+        if (!cut || segment.*boundary != edge)
+            boundaries.push_back(segment.*boundary);
+    return NearestBoundary(boundaries, ms);
 }
 
 std::optional<int> AudioEnvelope::speechStartNear(int ms) const
 {
-    std::vector<int> starts;
-    for (const SpeechSegment& segment : speechAround(ms))
-        if (segment.startMs != INT_MIN)
-            starts.push_back(segment.startMs);
-    return NearestBoundary(starts, ms);
+    return boundaryNear(ms, &SpeechSegment::startMs);
 }
 
 std::optional<int> AudioEnvelope::speechEndNear(int ms) const
 {
-    std::vector<int> ends;
-    for (const SpeechSegment& segment : speechAround(ms))
-        if (segment.endMs != INT_MIN)
-            ends.push_back(segment.endMs);
-    return NearestBoundary(ends, ms);
+    return boundaryNear(ms, &SpeechSegment::endMs);
 }
 
 void AudioEnvelope::finish(EnvelopeState state, const QString& reason)

@@ -59,7 +59,7 @@ private:
     Outcome read(const std::stop_token& stop);
     void finish(EnvelopeState state, const QString& reason);
     void append(const std::vector<EnvelopeFrame>& frames);
-    std::vector<SpeechSegment> speechAround(int ms) const;
+    std::optional<int> boundaryNear(int ms, int SpeechSegment::*boundary) const;
 
     const QString m_path;
     mutable std::mutex m_mutex;

@@ -334,6 +334,45 @@ def main(folder, out):
         page.row(what, figure, "none late" if key != "keys_plain_line_edit" else "yardstick",
                  "" if not r or key == "keys_plain_line_edit" else ("met" if r.get("late") == 0 else "missed"))
 
+    # --- The audio envelope and speech boundaries ------------------------------------------------
+    page.section(
+        "Audio envelope and speech boundaries",
+        "`build/bench/bench_audio`: the envelope of a one-hour video (the noisy spoken track repeated, 48 kHz "
+        "stereo AAC at 128 kb/s beside a 1 fps H.264 picture) read by `AudioEnvelope` in a fresh process pinned "
+        "to one core, three runs: the time from its making until it is complete, and the growth of the "
+        "process's resident memory with the complete envelope held (all of it, and its anonymous part: the "
+        "rest is FFmpeg's library code mapped for the first time, which the program shares with the player). "
+        "Speech: the boundaries found on each file of the spoken corpus (8 espeak-ng phrases, silences of "
+        "0.5–1.5 s, each background 10 dB under the speech) against the true ones from the clean voice; "
+        "median and 95th percentile over the 16 starts and ends.",
+        "build/bench/bench_audio")
+    page.row("One hour's envelope on one core: time to complete", spread(f.get("audio_envelope_hour_s"), "s"),
+             "≤ 30 s", verdict(med(f.get("audio_envelope_hour_s")), 30, unit="s"))
+    page.row("Memory held with the envelope complete (anonymous)",
+             spread(f.get("audio_envelope_hour_held_anonymous_mb"), "MB"), "≤ 10 MB",
+             verdict(med(f.get("audio_envelope_hour_held_anonymous_mb")), 10, unit="MB"))
+    page.row("Memory held with the envelope complete (all resident memory)",
+             spread(f.get("audio_envelope_hour_held_mb"), "MB"), "", "")
+    page.row("Peak resident memory while reading", spread(f.get("audio_envelope_hour_peak_mb"), "MB"), "", "")
+    targets = {"clean": (30, 80), "noisy": (30, 80)}
+    for name, what in (("clean", "the voice alone"), ("noisy", "steady rumble (brown noise)"),
+                       ("hiss", "steady white noise"), ("music", "held chords")):
+        r = (f.get("speech_boundaries") or {}).get(name)
+        if not r:
+            page.row(f"Speech boundaries, {what}", "not measured", "", "")
+            continue
+        found = f"{r.get('stretches_found')} of {r.get('phrases')} phrases found as one stretch each"
+        figure = found if r.get("median_ms") is None else (
+            f"median {num(r['median_ms'])} ms, 95th percentile {num(r['p95_ms'])} ms, worst "
+            f"{num(r['worst_ms'])} ms; {found}")
+        limits = targets.get(name)
+        met = ""
+        if limits:
+            met = "not measured" if r.get("median_ms") is None else (
+                "met" if r["median_ms"] <= limits[0] and r["p95_ms"] <= limits[1] else "**missed**")
+        page.row(f"Speech boundaries, {what}", figure,
+                 f"median ≤ {limits[0]} ms, 95th ≤ {limits[1]} ms" if limits else "", met)
+
     load_lines = []
     load_path = os.path.join(folder, "load.txt")
     if os.path.exists(load_path):

@@ -53,6 +53,7 @@ stage "app beside the peers (app_bench.py)" 1200 "$out/app.json" \
 stage "memory over 2,000 cues (memory_bench.py)" 900 "$out/memory.json" \
   "${display[@]}" "$python" "$root/bench/memory_bench.py" "$root/build/cuewright"
 stage "key press to delivery (bench_keys)" 600 "$out/keys.json" "${display[@]}" "$bin/bench_keys"
+stage "audio envelope and speech (bench_audio)" 900 "$out/audio.json" "$bin/bench_audio"
 echo "$(cut -d' ' -f1-3 /proc/loadavg) end" >>"$out/load.txt"
 
 "$python" "$root/bench/report.py" "$out" "$root/BENCHMARKS.md"

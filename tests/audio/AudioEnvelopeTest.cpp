@@ -28,6 +28,11 @@ struct NoEnvelopeCase {
     EnvelopeState state;
 };
 
+void PrintTo(const NoEnvelopeCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
 class NoEnvelopeTest : public ::testing::TestWithParam<NoEnvelopeCase> {};
 
 TEST_P(NoEnvelopeTest, EndsWithAReasonAndNoFrames)

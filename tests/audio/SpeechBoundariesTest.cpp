@@ -39,6 +39,11 @@ struct CorpusCase {
     double percentile95;  // at most this 95th percentile
 };
 
+void PrintTo(const CorpusCase& corpus, std::ostream* out)
+{
+    *out << SpokenTrackName(corpus.track);
+}
+
 class SpeechOnCorpusTest : public ::testing::TestWithParam<CorpusCase> {};
 
 // Each true stretch of speech is found once, nothing is found in the silences between them, and
@@ -95,6 +100,11 @@ struct NearestCase {
     int pressMs;
     std::optional<int> expected;
 };
+
+void PrintTo(const NearestCase& nearest, std::ostream* out)
+{
+    *out << nearest.name;
+}
 
 class NearestBoundaryTest : public ::testing::TestWithParam<NearestCase> {};
 
