@@ -150,9 +150,15 @@ std::vector<EnvelopeFrame> AudioEnvelope::frames(int first, int count) const
     return {m_frames.begin() + first, m_frames.begin() + last};
 }
 
-std::vector<SpeechSegment> AudioEnvelope::speech() const
+std::vector<SpeechSegment> AudioEnvelope::speech(int fromMs, int toMs) const
 {
-    return FindSpeech(frames());
+    const int first = std::max(0, fromMs - SpeechContextMs) / EnvelopeFrameMs;
+    const int last = std::min(INT_MAX / 2, toMs + SpeechContextMs) / EnvelopeFrameMs;
+    std::vector<SpeechSegment> speech = FindSpeech(frames(first, last - first), first);
+    std::erase_if(speech, [&](const SpeechSegment& segment) {
+        return segment.endMs <= fromMs || segment.startMs >= toMs;
+    });
+    return speech;
 }
 
 std::optional<int> AudioEnvelope::boundaryNear(int ms, int SpeechSegment::*boundary) const

@@ -44,8 +44,9 @@ public:
     int framesDone() const { return m_framesDone; }
     std::vector<EnvelopeFrame> frames(int first = 0, int count = INT_MAX) const;
 
-    // The speech of the frames read so far.
-    std::vector<SpeechSegment> speech() const;
+    // The speech of the frames read so far that overlaps fromMs..toMs, judged with SpeechContextMs
+    // either side. Cheap for the seconds a window shows; a whole hour takes tens of milliseconds.
+    std::vector<SpeechSegment> speech(int fromMs = 0, int toMs = INT_MAX / 2) const;
     // The speech start (end) that belongs to a key press at ms, as NearestBoundary chooses it; none
     // while the frames up to SnapAfterMs after it are not read yet.
     std::optional<int> speechStartNear(int ms) const;

@@ -10,6 +10,11 @@
 #include "audio/AudioEnvelope.h"
 #include "audio/SpeechCorpus.h"
 
+void PrintTo(const SpeechSegment& segment, std::ostream* out)
+{
+    *out << segment.startMs << "–" << segment.endMs << " ms";
+}
+
 namespace {
 
 std::vector<SpeechSegment> readSpeech(SpokenTrack track, const AudioEnvelope*& kept)
@@ -67,8 +72,9 @@ TEST_P(SpeechOnCorpusTest, FindsEveryPhraseWithItsBoundaries)
 }
 
 // A key press 250 ms after each true boundary finds it through the part of the envelope around the
-// press, exactly as the whole track places it; a press deep in a long silence finds none.
-TEST_P(SpeechOnCorpusTest, KeyPressesFindTheBoundaryBeforeThem)
+// press, exactly as the whole track places it, and so does a window inside each phrase; a press
+// deep in a long silence finds none.
+TEST_P(SpeechOnCorpusTest, PartsOfTheEnvelopeAgreeWithTheWhole)
 {
     const AudioEnvelope* envelope = nullptr;
     const std::vector<SpeechSegment> found = readSpeech(GetParam().track, envelope);
@@ -77,6 +83,7 @@ TEST_P(SpeechOnCorpusTest, KeyPressesFindTheBoundaryBeforeThem)
     for (size_t i = 0; i < truth.size(); ++i) {
         EXPECT_EQ(envelope->speechStartNear(truth[i].startMs + 250), found[i].startMs) << i;
         EXPECT_EQ(envelope->speechEndNear(truth[i].endMs + 250), found[i].endMs) << i;
+        EXPECT_EQ(envelope->speech(truth[i].startMs + 100, truth[i].endMs - 100), std::vector{found[i]}) << i;
     }
     for (size_t i = 0; i + 1 < truth.size(); ++i) {
         const int quiet = truth[i + 1].startMs - SnapAfterMs - 50;
