@@ -80,6 +80,21 @@ TEST(AudioEnvelopeTest, FillsInProgressivelyWithFramesThatStay)
     EXPECT_TRUE(early == envelope.frames(0, 1000));
 }
 
+// The silence before a delayed sound track is part of the envelope, so its times are the player's.
+TEST(AudioEnvelopeTest, ASoundTrackThatStartsLateIsPlacedOnTheMediaClock)
+{
+    AudioEnvelope envelope(SpokenLateVideoPath());
+    waitUntilEnded(envelope);
+    ASSERT_EQ(envelope.state(), EnvelopeState::Complete);
+    const std::vector<SpeechSegment> found = envelope.speech();
+    const std::vector<SpeechSegment>& truth = SpokenTruth();
+    ASSERT_EQ(found.size(), truth.size());
+    for (size_t i = 0; i < truth.size(); ++i) {
+        EXPECT_NEAR(found[i].startMs, truth[i].startMs + SpokenLateMs, 30) << i;
+        EXPECT_NEAR(found[i].endMs, truth[i].endMs + SpokenLateMs, 30) << i;
+    }
+}
+
 TEST(AudioEnvelopeTest, CancelEndsTheThreadPartWay)
 {
     const QString video = SpokenLongVideoPath(10);

@@ -194,6 +194,16 @@ QString SpokenVideoPath(SpokenTrack track)
         });
 }
 
+QString SpokenLateVideoPath()
+{
+    const QString audio = mixPath(SpokenTrack::Clean);
+    return MadeOnce(QStringLiteral("spoken-late.mp4"), [&](const QString& temporary) {
+        RunTool(QStringLiteral("ffmpeg"),
+                muxArguments({"-itsoffset", QString::number(SpokenLateMs / 1000.0), "-i", audio},
+                             QStringLiteral("testsrc=size=320x240:rate=25"), temporary));
+    });
+}
+
 QString SpokenLongVideoPath(int minutes)
 {
     const QString audio = mixPath(SpokenTrack::Noisy);

@@ -22,6 +22,9 @@ QString SpokenVideoPath(SpokenTrack track);
 const std::vector<SpeechSegment>& SpokenTruth();
 // The silences put between the phrases, in milliseconds: each true pause is at least this long.
 const std::vector<int>& SpokenSilencesMs();
+// The clean track muxed to start SpokenLateMs after the picture, as a film with a delayed sound track.
+inline constexpr int SpokenLateMs = 1500;
+QString SpokenLateVideoPath();
 // The noisy track repeated for that long, with a still picture at 1 fps.
 QString SpokenLongVideoPath(int minutes);
 
