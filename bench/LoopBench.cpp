@@ -6,16 +6,17 @@
 // first frame is up, waits for a line on stdin (the camera is running), runs the loops, and
 // prints {"events": [...]}: each seek it made and each loop the window made, in order.
 #include <QApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -38,6 +39,34 @@ void print(const QJsonObject& object)
 {
     std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
+}
+
+// Runs the event loop as the application's own does until `done` holds or `timeoutMs` has passed.
+// Not QTest::qWaitFor: it sleeps 10 ms between passes, which would hold back the timer's ticks,
+// mpv's frames and its replies by up to that much.
+bool runUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(1);
+    loop.exec();
+    return done();
+}
+
+// Lets the event loop run for this long.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace
@@ -64,9 +93,9 @@ int main(int argc, char** argv)
     form.show();
     CaptureState& state = form.state();
     form.opener().open(video);
-    if (!QTest::qWaitFor([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))
+    if (!runUntil([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))
         return 1;
-    QTest::qWait(500);  // the first frame painted
+    runFor(500);  // the first frame painted
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
     print({{"video", QJsonArray{origin.x(), origin.y(), widget->width(), widget->height()}}});
     std::string line;
@@ -82,9 +111,9 @@ int main(int argc, char** argv)
         player.pause();
         player.setCurrentPosition(start);
         events.append(QJsonObject{{"kind", "seek"}, {"start", start}, {"t", wallSeconds()}});
-        if (!QTest::qWaitFor([&] { return player.currentPosition() == start; }, 20000))
+        if (!runUntil([&] { return player.currentPosition() == start; }, 20000))
             return 1;
-        QTest::qWait(200);
+        runFor(200);
         state.NextCueStart = 0;
         state.CueStart = start;
         state.CueEnd = endAfter(start);
@@ -105,13 +134,13 @@ int main(int argc, char** argv)
             ++loops;
         });
         watch.start(1);
-        const bool done = QTest::qWaitFor([&] { return loops >= loopsPerStart; }, 60000);
+        const bool done = runUntil([&] { return loops >= loopsPerStart; }, 60000);
         watch.stop();
         state.CueStart = state.CueEnd = 0;
         if (!done)
             return 1;
         // The last jump back on the screen before the next seek.
-        if (!QTest::qWaitFor([&] { return player.currentPosition() > start + 0.15; }, 20000))
+        if (!runUntil([&] { return player.currentPosition() > start + 0.15; }, 20000))
             return 1;
     }
     player.pause();

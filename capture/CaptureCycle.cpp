@@ -18,6 +18,14 @@ const QString NoticeSeparator = QStringLiteral("  ");
 // The first cue of a new file starts just after the player's position, so its start is
 // greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
+// The next cue starts at the first millisecond after the end mark, however early or late the loop's
+// jump back went: the two cues neither overlap nor leave a gap between them.
+constexpr long double NextCueOffset = 0.001L;
+// How long before the next frame is due the loop's seek must be sent for that frame never to reach
+// the screen. A seek sent some 2 ms before it was in time; the rest allows for a tick held up and for
+// a frame shown late, which holds the position's clock back by as much (8 ms seen). A seek reaches the
+// screen in 7 ms at the quickest, so the frame holding the end mark is still shown.
+constexpr double SeekLead = 0.010;
 
 // The timer does this 1000 times a second: an unchanged text is not set again, and the label is
 // sized where it is painted, once a frame.
@@ -99,12 +107,24 @@ void CaptureCycle::Timer1Timer()
     if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
 
-    if (m_state.CueStart > 0 && m_state.CueEnd > 0 && m_state.CueStart < m_state.CueEnd &&
-        m_player.currentPosition() > m_state.CueEnd) {
-        m_state.NextCueStartText = CurrentTimeCode();
-        m_state.NextCueStart = m_player.currentPosition();
+    if (m_state.CueStart > 0 && m_state.CueEnd > 0 && m_state.CueStart < m_state.CueEnd && loopEndReached()) {
+        m_state.NextCueStart = m_state.CueEnd + NextCueOffset;
+        m_state.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_state.NextCueStart));
         m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
     }
+}
+
+bool CaptureCycle::loopEndReached() const
+{
+    const long double position = m_player.currentPosition();
+    if (position > m_state.CueEnd)
+        return true;
+    // The frame on screen is the last one that starts at or before the end, and the next one, which
+    // starts after it, is due too soon for a seek sent later to keep it off the screen.
+    const MediaPlayer::FrameReading frame = m_player.currentFrame();
+    const long double next = static_cast<long double>(frame.start) + frame.step;
+    return frame.step > 0 && frame.start <= m_state.CueEnd && m_state.CueEnd < next &&
+           position > next - SeekLead && m_player.playState() == MediaPlayer::PlayStatePlaying;
 }
 
 void CaptureCycle::StartTimeButtonClick()

@@ -51,6 +51,9 @@ public:
 
 private:
     void tidyBox(QLineEdit* box);
+    // The preview loop's jump back is due: the player is past the end mark, or will be before a
+    // seek sent at the next tick could stop it.
+    bool loopEndReached() const;
     void setCaptureNotice(const QString& notice);
     void commit();
 

@@ -44,6 +44,23 @@ QString TimeCodeFromPosition(const QString& positionString, double seconds)
     return code;
 }
 
+QString TimeCodeFromSeconds(double seconds)
+{
+    // Rounded to 15 significant digits first, as the milliseconds are, so 2.9999999999999996
+    // reads 00:00:03,000 and not 00:00:02,000.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::scientific, 14).ptr;
+    double rounded = 0;
+    std::from_chars(text, end, rounded);
+    const auto whole = static_cast<long long>(std::floor(rounded));
+    const QChar zero(u'0');
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(whole / 3600, 2, 10, zero)
+        .arg(whole / 60 % 60, 2, 10, zero)
+        .arg(whole % 60, 2, 10, zero)
+        .arg(MillisecondsText(rounded));
+}
+
 namespace {
 int timeField(const QString& timeCode, qsizetype from, qsizetype length)
 {

@@ -15,6 +15,10 @@ QString MillisecondsText(double seconds);
 // "00:" is put in front of the mm:ss form; any other form is joined unchanged.
 QString TimeCodeFromPosition(const QString& positionString, double seconds);
 
+// The time code of an instant given in seconds (not negative): hh:mm:ss,mmm, the milliseconds as
+// MillisecondsText cuts them and the whole seconds from the same rounding.
+QString TimeCodeFromSeconds(double seconds);
+
 // Reads hours, minutes, seconds and milliseconds by their fixed positions; the
 // separators are not looked at. Throws ConversionError when a field is not a number.
 long double TimeCodeToSeconds(const QString& timeCode);

@@ -34,6 +34,13 @@ public:
         double seconds = 0;
     };
     virtual PositionReading readPosition() const = 0;
+    // The frame on screen: where it starts, in seconds from the start of the media, and how long a
+    // frame lasts; the next frame is due at start + step while playing. A step of 0: not known.
+    struct FrameReading {
+        double start = 0;
+        double step = 0;
+    };
+    virtual FrameReading currentFrame() const = 0;
     // PlayStatePlaying exactly while playing; other values are not meaningful to callers.
     virtual int playState() const = 0;
     // The file last given to setUrl() cannot be played; status() says why.

@@ -90,6 +90,10 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
         {"keepaspect", "no"},  // MpvVideoWidget fits the picture, so its image holds no bars
         {"sub-auto", "no"},    // the subtitle files beside the video are ours to write, not to show
         {"volume", "50"},
+        // Each frame is handed over when it is due. By default mpv hands it over 50 ms early for the
+        // renderer to wait out, which ours never does; mpv then waits out that time itself, and a seek's
+        // first frame could not reach the screen before the frame due next.
+        {"video-timing-offset", "0"},
     };
     settings.insert(settings.end(), std::begin(OverlayStyle), std::end(OverlayStyle));
     settings.push_back({"vo", options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
@@ -231,6 +235,16 @@ MediaPlayer::PositionReading MpvPlayer::readPosition() const
         m_positionStringSecond = whole;
     }
     return {m_positionString, seconds};
+}
+
+MediaPlayer::FrameReading MpvPlayer::currentFrame() const
+{
+    // A seek's target stands for the frame until mpv has played from there, as for the position.
+    if (m_target)
+        return {*m_target, m_frameStep};
+    if (!m_loaded)
+        return {};
+    return {m_timePos, m_frameStep};
 }
 
 int MpvPlayer::playState() const

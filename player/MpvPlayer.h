@@ -61,6 +61,7 @@ public:
     double currentPosition() const override;
     void setCurrentPosition(double seconds) override;
     PositionReading readPosition() const override;
+    FrameReading currentFrame() const override;
     int playState() const override;
     bool openFailed() const override { return !m_error.isEmpty(); }
     QString status() const override;

@@ -15,10 +15,10 @@ using CaptureFlowTest = WindowFixture;
 TEST_F(CaptureFlowTest, AfterACommitPlaybackGoesOnAndTheNextCueLoopsOverItsOwnMarks)
 {
     openVideo();
-    markCue(QStringLiteral("one"));  // looped back once: the next cue starts at 2.54
+    markCue(QStringLiteral("one"));  // looped back once: the next cue starts at 2.501
     pressEnter();
     ASSERT_EQ(form.state().CueCount, 1);
-    ASSERT_EQ(player.position, 2.54);
+    ASSERT_EQ(player.position, 2.501);
 
     // The committed cue's stretch lies behind; no tick sends the player back into it.
     player.calls.clear();

@@ -141,8 +141,9 @@ TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
     at(3.04, "00:03");
     tick();
     EXPECT_EQ(player.calls, QStringList{"seek 1.00101"});
-    EXPECT_EQ(form.state().NextCueStartText, QStringLiteral("00:00:03,040"));
-    EXPECT_EQ(form.state().NextCueStart, static_cast<long double>(3.04));
+    // The next cue starts right after this one ends, however far past the end the tick came.
+    EXPECT_EQ(form.state().NextCueStartText, QStringLiteral("00:00:03,001"));
+    EXPECT_EQ(form.state().NextCueStart, 3.001L);
     EXPECT_EQ(player.position, 1.00101);
 }
 
@@ -158,13 +159,13 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     type(QStringLiteral(u"  你好  "));
     pressEnter();
 
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,520"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,501"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
     EXPECT_TRUE(form.InputEdit->text().isEmpty());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
-    EXPECT_EQ(player.position, 2.52);
-    EXPECT_EQ(form.state().ResumePosition, static_cast<long double>(2.52));
-    EXPECT_EQ(form.state().ResumeStartText, QStringLiteral("00:00:02,520"));
+    EXPECT_EQ(player.position, 2.501);
+    EXPECT_EQ(form.state().ResumePosition, static_cast<long double>(2.501));
+    EXPECT_EQ(form.state().ResumeStartText, QStringLiteral("00:00:02,501"));
 
     form.StartTimeButton->click();
     at(4, "00:04");
@@ -174,7 +175,7 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
 
     const QByteArray plain =
         "1\r\n00:00:00,001 --> 00:00:02,500\r\n  \xE4\xBD\xA0\xE5\xA5\xBD  \r\n\r\n"
-        "2\r\n00:00:02,520 --> 00:00:04,000\r\n   \r\n\r\n";
+        "2\r\n00:00:02,501 --> 00:00:04,000\r\n   \r\n\r\n";
     EXPECT_EQ(readBytes(file("NoFormattalk.srt")), plain);
     QByteArray formatted = plain;
     formatted.replace("  \xE4\xBD\xA0\xE5\xA5\xBD  ",
@@ -205,7 +206,7 @@ TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
     tick();
     type(QStringLiteral("b"));
     pressEnter();
-    ASSERT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,540"));
+    ASSERT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,501"));
     at(4.8, "00:04");
     form.StartTimeButton->click();
     at(6, "00:06");

@@ -3,6 +3,7 @@
 #include "support/QtPrint.h"
 
 #include <cmath>
+#include <utility>
 
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
@@ -36,6 +37,21 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeCodeFromPositionTest,
                                            PositionCase{"01:02:03", 3723.45, "01:02:03,450"},
                                            PositionCase{"", 0, ",000"},
                                            PositionCase{"1:02:03", 3723.25, "1:02:03,250"}));
+
+TEST(TimeCodeFromSeconds, WholeSecondsAndMillisecondsFromOneRounding)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "00:00:00,000"},
+        {3.001, "00:00:03,001"},
+        {12.346, "00:00:12,346"},              // the double lies just below: cut, it would read 345
+        {2.9999999999999996, "00:00:03,000"},  // floored alone, the seconds would read 02
+        {59.9999, "00:00:59,999"},
+        {3723.45, "01:02:03,450"},
+        {36000.001, "10:00:00,001"},
+    };
+    for (const auto& [seconds, timeCode] : cases)
+        EXPECT_EQ(TimeCodeFromSeconds(seconds), QString::fromUtf8(timeCode)) << seconds;
+}
 
 TEST(MillisecondsText, RoundsToFifteenDigitsBeforeCutting)
 {

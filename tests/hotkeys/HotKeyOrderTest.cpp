@@ -56,7 +56,7 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     player.positionString = QStringLiteral("00:02");
     form.EndTimeButton->click();
     player.position = 2.54;
-    form.capture().Timer1Timer();  // the loop passes the end: the next cue starts at 2.54
+    form.capture().Timer1Timer();  // the loop passes the end: the next cue starts at 2.501
     ASSERT_EQ(QApplication::focusWidget(), form.InputEdit);
     form.InputEdit->setText(QStringLiteral("one"));
 
@@ -67,8 +67,8 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     EXPECT_EQ(form.state().CueCount, 1);
     EXPECT_EQ(form.documents().plain().lines().value(2), QStringLiteral("one"));
     // Both marks were taken where the commit had put the player, at the same instant.
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,540"));
-    EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,540"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,501"));
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,501"));
     EXPECT_FALSE(form.EndTimeButton->isEnabled());
 }
 

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "support/QtPrint.h"
 
@@ -265,6 +266,32 @@ TEST_F(MpvPlayerTest, PositionMovesOnBetweenFrames)
     // A read stands still only where it has been carried a whole frame on and waits for the next.
     EXPECT_GT(QSet<double>(reads.begin(), reads.end()).size(), 20) << "reads step by frames only";
     EXPECT_LE(reads.last() - reads.first(), span + 0.001) << "reads run ahead of the clock";
+}
+
+// The frame on screen and the frame step come from the file, and the position lies within that frame.
+TEST_F(MpvPlayerTest, FrameReadingFollowsTheFramesPlayed)
+{
+    EXPECT_EQ(player.currentFrame().step, 0.0) << "nothing open";
+    for (const auto& [kind, step, from] :
+         {std::tuple{TestVideo::Clip, ClipFrameStep, 2.0}, std::tuple{TestVideo::LongClip, 1.0, 3604.0}}) {
+        SCOPED_TRACE(step);
+        openStopped(kind);
+        const double target = from + step / 2;
+        player.setCurrentPosition(target);
+        EXPECT_EQ(player.currentFrame().start, target)
+            << "the target stands for the frame, as for the position";
+        playUntilPast(from + 2 * step);  // played on to frames of its own
+        for (int i = 0; i < 20; ++i) {
+            const MediaPlayer::FrameReading frame = player.currentFrame();
+            const double position = player.currentPosition();
+            EXPECT_NEAR(frame.step, step, 1e-9);
+            EXPECT_NEAR(std::remainder(frame.start, step), 0.0, 1e-6)
+                << frame.start << " is no frame's start";
+            EXPECT_LE(frame.start, position);
+            EXPECT_LE(position, frame.start + step);
+            QTest::qWait(7);
+        }
+    }
 }
 
 TEST_F(MpvPlayerTest, PlayAtTheEndStaysThere)

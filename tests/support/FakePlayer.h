@@ -12,6 +12,7 @@ class FakePlayer : public MediaPlayer {
 public:
     double position = 0;
     QString positionString;
+    FrameReading frame;  // no step: the frame is not known
     int state = 0;
     QString statusText;
     bool failed = false;  // the opened file cannot be played
@@ -47,6 +48,7 @@ public:
         calls << QStringLiteral("seek %1").arg(seconds, 0, 'g', 17);
     }
     PositionReading readPosition() const override { return {positionString, position}; }
+    FrameReading currentFrame() const override { return frame; }
     int playState() const override { return state; }
     bool openFailed() const override { return failed; }
     QString status() const override { return statusText; }
