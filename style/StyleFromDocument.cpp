@@ -41,6 +41,21 @@ void LoadDefaultStyleFields(StyleFields& fields, const StyleStore& store)
     fields.topText = store.ReadStyleValue(QStringLiteral("srtFontPosUD"));
 }
 
+void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store)
+{
+    const QString saved = store.ReadStyleValue(QStringLiteral("srtFontColor"));
+    const QString colorText = saved.isEmpty() ? store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
+    const quint32 colorValue = colorOf(colorText);
+    fields.colorText = colorText;
+    fields.colorValue = colorValue;
+    fields.fontName = store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD")
+                                                           : QStringLiteral("srtFontName"));
+    fields.sizeText = store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD")
+                                                           : QStringLiteral("srtFontSize"));
+    fields.leftText = CustomLeftText;
+    fields.topText = CustomTopText;
+}
+
 void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
                            const StyleStore& store)
 {

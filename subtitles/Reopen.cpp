@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
@@ -12,17 +11,15 @@
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 
-Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls)
-    : m_state(state), m_docs(docs), m_editor(editor), m_ui(controls)
+Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls,
+               YesNoQuestion ask)
+    : m_state(state), m_docs(docs), m_editor(editor), m_ui(controls), m_ask(std::move(ask))
 {
 }
 
 void Reopen::OfferExistingSubtitle()
 {
-    const auto answer = QMessageBox::information(m_ui.dialogParent, QStringLiteral("Subwright"),
-                                                 QStringLiteral(u"SRT字幕文件已存在，是否打开编辑？"),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
+    if (m_ask(QStringLiteral(u"SRT字幕文件已存在，是否打开编辑？"))) {
         continueFile();
     } else {
         // Nothing the user made before is overwritten.

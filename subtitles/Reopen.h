@@ -1,24 +1,29 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class CueListEditor;
 class QLabel;
 class QLineEdit;
-class QWidget;
 class SubtitleDocuments;
 struct CaptureState;
 
 // The main window's controls that continuing a file fills.
 struct ReopenControls {
-    QLineEdit* Edit1 = nullptr;       // start box
-    QLineEdit* Edit2 = nullptr;       // end box
-    QLabel* Label1 = nullptr;         // current-position display
-    QWidget* dialogParent = nullptr;  // the question box's owner
+    QLineEdit* Edit1 = nullptr;  // start box
+    QLineEdit* Edit2 = nullptr;  // end box
+    QLabel* Label1 = nullptr;    // current-position display
 };
+
+// Puts a question to the user; true when the answer is Yes, which is also the default answer.
+using YesNoQuestion = std::function<bool(const QString& question)>;
 
 // When the opened video already has a subtitle file: continue it, or start afresh.
 class Reopen {
 public:
-    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls);
+    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls,
+           YesNoQuestion ask);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
     // as backups and starts afresh.
@@ -38,4 +43,5 @@ private:
     SubtitleDocuments& m_docs;
     CueListEditor& m_editor;
     ReopenControls m_ui;
+    YesNoQuestion m_ask;
 };

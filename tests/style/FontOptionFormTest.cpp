@@ -38,12 +38,12 @@ TEST_F(FontOptionFormTest, EmptyChoiceCountsAsAFirstRun)
     raw.setValue(QStringLiteral("srtFontNameD"), QStringLiteral("Arial"));
     raw.setValue(QStringLiteral("srtDefault"), QStringLiteral("0"));
     raw.sync();
-    form.StyleStartup();
+    startUp();
     EXPECT_EQ(value("srtFontNameD"), QStringLiteral("Arial")) << "a stored choice is no first run";
 
     raw.setValue(QStringLiteral("srtDefault"), QString());
     raw.sync();
-    form.StyleStartup();
+    startUp();
     EXPECT_EQ(value("srtFontNameD"), QStringLiteral(u"黑体"));
     EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
     EXPECT_EQ(form.PanelName->text(), QStringLiteral(u"黑体"));
@@ -63,7 +63,7 @@ TEST_F(FontOptionFormTest, ClearingTheDefaultBoxShowsSavedOrDefaultValues)
     withDialog([&] {
         chooseCustom();
         EXPECT_EQ(form.PanelColor->text(), QStringLiteral("#FF0000"));
-        EXPECT_EQ(form.fields().colorValue, 255u);
+        EXPECT_EQ(style.fields().colorValue, 255u);
         EXPECT_EQ(form.PanelName->text(), QStringLiteral("Arial"));
         EXPECT_EQ(form.PanelSize->text(), QStringLiteral("30"));
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("190")) << "positions are never restored";
@@ -89,7 +89,7 @@ TEST_F(FontOptionFormTest, PositionBoxesTakeDigitsAndDotsOnly)
         EXPECT_EQ(form.focusWidget(), form.SaveButton);
         EXPECT_TRUE(form.isVisible());
     });
-    EXPECT_EQ(form.pair().StylePrefix2, QStringLiteral(u"{\\fn黑体\\fs18\\pos(19.,270)\\}"));
+    EXPECT_EQ(style.pair().StylePrefix2, QStringLiteral(u"{\\fn黑体\\fs18\\pos(19.,270)\\}"));
 }
 
 TEST_F(FontOptionFormTest, ChoosingANameFromTheList)
@@ -171,7 +171,7 @@ TEST_F(FontOptionFormTest, SavingTheDefaultStyleStoresTheDefaults)
     EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
     EXPECT_EQ(value("srtFontName"), QStringLiteral(u"黑体"));
     EXPECT_EQ(value("srtFontPosL"), QString());
-    EXPECT_EQ(form.pair().StylePrefix1 + form.pair().StylePrefix2, FullDefaultPrefix);
+    EXPECT_EQ(style.pair().StylePrefix1 + style.pair().StylePrefix2, FullDefaultPrefix);
 }
 
 TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
@@ -213,7 +213,7 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
     EXPECT_EQ(value("srtDefault"), QStringLiteral("0"));
     EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
     EXPECT_EQ(value("srtFontPosU"), QStringLiteral("270"));
-    EXPECT_EQ(form.pair().StylePrefix1 + form.pair().StylePrefix2, custom);
+    EXPECT_EQ(style.pair().StylePrefix1 + style.pair().StylePrefix2, custom);
 
     ASSERT_TRUE(QDir().rmdir(state.SubtitlePath));
     commit(2, QStringLiteral("Two"));
