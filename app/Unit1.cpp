@@ -137,7 +137,8 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
                                                                Label1, StartTimeButton, EndTimeButton},
                                                m_style, m_styleStore, [this] { m_cycle->showStatus(); });
-    m_reopen = std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1},
+    m_reopen = std::make_unique<Reopen>(m_state, m_docs, *m_editor, m_style, m_styleStore,
+                                        ReopenControls{Edit1, Edit2, Label1},
                                         [this](const QString& question) { return askYesNo(question); });
     m_opener = std::make_unique<VideoOpener>(
         m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,

@@ -112,10 +112,10 @@ void CueListEditor::UserRichEditMouseDown()
 
 void CueListEditor::TrackCaretLine()
 {
-    RunDropped([this] { trackCaretLine(); });
+    RunDropped([this] { followCaret(); });
 }
 
-void CueListEditor::trackCaretLine()
+void CueListEditor::followCaret()
 {
     m_state.EditLineIndex = m_view.caretLine();
     const QString line = m_view.line(m_state.EditLineIndex);
@@ -194,10 +194,10 @@ void CueListEditor::showBrokenTimeLines()
 
 void CueListEditor::SyncFormattedLine()
 {
-    RunDropped([this] { syncFormattedLine(); });
+    RunDropped([this] { carryEditIntoFormatted(); });
 }
 
-void CueListEditor::syncFormattedLine()
+void CueListEditor::carryEditIntoFormatted()
 {
     // The edited line: for anything typed, the caret's line.
     const int index = m_view.editedLine();
@@ -248,11 +248,6 @@ int CueListEditor::cueTimeLine(int index) const
 QString CueListEditor::formattedCueLine(const QString& cueText)
 {
     if (m_state.CustomStyleActive)
-        FollowDocumentStyle();
+        m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
     return FormattedCueLine(m_style.pair(), cueText, m_state.CustomStyleActive);
-}
-
-void CueListEditor::FollowDocumentStyle()
-{
-    m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
 }

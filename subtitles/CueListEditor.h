@@ -51,13 +51,10 @@ public:
 
     // After every change of the plain cue list, before its file is saved.
     void plainListChanged();
-    // The style pair and CustomStyleActive follow the formatted document's first cue: its
-    // custom pair, or else the default pair. A damaged colour there throws ConversionError.
-    void FollowDocumentStyle();
 
 private:
-    void trackCaretLine();
-    void syncFormattedLine();
+    void followCaret();
+    void carryEditIntoFormatted();
     QString formattedCueLine(const QString& cueText);
     void checkTimeLine(int index, bool timeLinePlace);
     void showBrokenTimeLines();

@@ -4,8 +4,10 @@
 #include <functional>
 
 class CueListEditor;
+class CurrentStyle;
 class QLabel;
 class QLineEdit;
+class StyleStore;
 class SubtitleDocuments;
 struct CaptureState;
 
@@ -22,8 +24,10 @@ using YesNoQuestion = std::function<bool(const QString& question)>;
 // When the opened video already has a subtitle file: continue it, or start afresh.
 class Reopen {
 public:
-    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls,
-           YesNoQuestion ask);
+    // The window puts the question to the user through `ask`. Cues committed after a continue get
+    // the file's own style, read into the current style.
+    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, CurrentStyle& style,
+           const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
     // as backups and starts afresh.
@@ -42,6 +46,8 @@ private:
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CueListEditor& m_editor;
+    CurrentStyle& m_style;
+    const StyleStore& m_store;
     ReopenControls m_ui;
     YesNoQuestion m_ask;
 };
