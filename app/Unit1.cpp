@@ -405,7 +405,7 @@ void TForm1::FormShow()
     m_state.CustomStyleActive = false;
     // A damaged stored style is reported, yet the run still starts with the default style.
     RunReported(this, [this] {
-        m_style.StyleStartup(m_styleStore, m_docs.formatted().lines(), m_state.CustomStyleActive);
+        m_style.StyleStartup(m_docs.formatted().lines(), m_state.CustomStyleActive, m_styleStore);
     });
     m_style.setDefaultPair();
 }

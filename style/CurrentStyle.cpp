@@ -29,21 +29,21 @@ void CurrentStyle::chooseStyle()
     m_pair.StyleIsDefault = m_fields.isDefault ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void CurrentStyle::StyleStartup(const StyleStore& store, const QStringList& formattedLines,
-                                bool& customStyleActive)
+void CurrentStyle::StyleStartup(const QStringList& formattedLines, bool& customStyleActive,
+                                const StyleStore& store)
 {
     if (store.ReadStyleValue(QStringLiteral("srtDefault")).isEmpty())
         store.WriteFirstRunDefaults();
-    loadFromDocument(formattedLines, customStyleActive, store);
+    LoadStyleFromDocument(formattedLines, customStyleActive, store);
 }
 
-void CurrentStyle::loadFromDocument(const QStringList& formattedLines, bool& customStyleActive,
-                                    const StyleStore& store)
+void CurrentStyle::LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive,
+                                         const StyleStore& store)
 {
     // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
     StyleFields loaded = m_fields;
     try {
-        LoadStyleFromDocument(formattedLines, customStyleActive, loaded, store);
+        ReadDocumentStyle(formattedLines, customStyleActive, loaded, store);
     } catch (...) {
         setFields(loaded);
         throw;
@@ -54,6 +54,6 @@ void CurrentStyle::loadFromDocument(const QStringList& formattedLines, bool& cus
 void CurrentStyle::followDocument(const QStringList& formattedLines, bool& customStyleActive,
                                   const StyleStore& store)
 {
-    loadFromDocument(formattedLines, customStyleActive, store);
+    LoadStyleFromDocument(formattedLines, customStyleActive, store);
     choosePair();
 }

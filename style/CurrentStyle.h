@@ -24,11 +24,11 @@ public:
     void chooseStyle();
 
     // First-run defaults into the store, then the style of the (still empty) document into the fields.
-    void StyleStartup(const StyleStore& store, const QStringList& formattedLines, bool& customStyleActive);
+    void StyleStartup(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
     // The fields from the formatted document's first cue or the stored defaults; may clear
     // customStyleActive. A damaged colour throws ConversionError; the fields read before it are set.
-    void loadFromDocument(const QStringList& formattedLines, bool& customStyleActive,
-                          const StyleStore& store);
+    void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive,
+                               const StyleStore& store);
     // That, and the pair follows: the document's custom pair, or else the default pair.
     void followDocument(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
 

@@ -209,7 +209,7 @@ void TFontOptionForm::FormShow()
     FontNameComboBox->addItems(FontFamilyNames());
     for (int size = 1; size <= 100; ++size)
         FontSizeComboBox->addItem(QString::number(size));
-    m_style.loadFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
+    m_style.LoadStyleFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
 }
 
 void TFontOptionForm::PanelColorClick()

@@ -56,8 +56,8 @@ void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store)
     fields.topText = CustomTopText;
 }
 
-void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
-                           const StyleStore& store)
+void ReadDocumentStyle(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
+                       const StyleStore& store)
 {
     const QString line = formattedLines.size() > 2 ? formattedLines[2] : QString();
     if (!line.contains(u'}') || TrimBlanks(line).startsWith(u'{'))

@@ -18,5 +18,5 @@ void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store);
 // already off, the fields take the stored default style. A custom line is read at the
 // fixed places its prefix is written with. A damaged colour throws ConversionError; the
 // fields set before it keep their new values.
-void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
-                           const StyleStore& store);
+void ReadDocumentStyle(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
+                       const StyleStore& store);

@@ -31,7 +31,7 @@ protected:
     }
 
     // What the main window's first show does with the style.
-    void startUp() { style.StyleStartup(store, docs.formatted().lines(), state.CustomStyleActive); }
+    void startUp() { style.StyleStartup(docs.formatted().lines(), state.CustomStyleActive, store); }
 
     // Shows the dialog, lets the test act on it once it is up (and no message box is open),
     // and makes sure it is closed afterwards.
