@@ -186,6 +186,26 @@ TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("12"))) << boxes.texts[0].toStdString();
 }
 
+// A damaged saved colour stops the fill of the custom fields; the box stays cleared, and the fields it
+// unlocks, still showing what they showed, give new cues a custom pair.
+TEST_F(FontOptionFormTest, DamagedSavedColourIsReportedAndTheClearedBoxStillUnlocksTheFields)
+{
+    QSettings(configPath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("srtFontColor"), QStringLiteral("#12"));
+    ModalWatcher boxes;
+    withDialog([&] {
+        QTest::mouseClick(form.CheckBoxDefault, Qt::LeftButton);
+        EXPECT_FALSE(form.CheckBoxDefault->isChecked());
+        EXPECT_TRUE(form.Panel2->isEnabled()) << "the custom fields follow the box";
+        EXPECT_EQ(form.PanelColor->text(), QStringLiteral("#FFFFFF"));
+        EXPECT_EQ(form.Edit1->text(), QString());
+    });
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("12"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(style.pair().StyleIsDefault, QStringLiteral("0"));
+    EXPECT_EQ(style.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
+}
+
 // A formatted file that cannot be written (a folder stands in its place) is reported once, and the
 // save goes on: the settings are stored, the dialog closes, and the next change writes the file.
 TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
