@@ -8,11 +8,12 @@ cd "$root"
 
 # The layers, top to bottom: the one place the picture is written down. A folder may include its own
 # headers, those of the folders in its layer and those of every layer below. The subsystems use one
-# another's pieces (the capture state, time codes, documents, style prefixes), so they share a layer.
+# another's pieces (the capture state, time codes, documents, style prefixes), so they share a layer;
+# the services under them (the media player, the audio analysis) know nothing of them.
 layers=(
   "app"
   "capture subtitles style"
-  "player"
+  "player audio"
   "common"
 )
 above_everything=" tests bench fuzz "

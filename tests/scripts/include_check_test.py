@@ -39,11 +39,11 @@ CASES = [
     ("a widget module path in the core", "capture/TimeCode.h", "#  include <QtWidgets/QWidget>", "not of Qt Core"),
     ("a GUI header in the core", "common/Text.cpp", "#include <QColor>", "<QColor>, which is not of Qt Core"),
     ("a core file on a GUI file", "style/Restyle.h", '#include "style/FontOptionUnit.h"', "which is not one"),
-    ("a folder in no layer", "audio/Envelope.h", '#include "common/Text.h"', "audio/ is in no layer"),
-    ("an include of a folder in no layer", "app/Unit1.cpp", '#include "audio/Envelope.h"', "which is in no layer"),
+    ("a folder in no layer", "timeline/Strip.h", '#include "common/Text.h"', "timeline/ is in no layer"),
+    ("an include of a folder in no layer", "app/Unit1.cpp", '#include "timeline/Strip.h"', "which is in no layer"),
     ("a subsystem on another", "capture/TimeCode.h", '#include "style/StylePrefix.h"', None),
     ("a widget header outside the core", "player/MpvPlayer.h", "#include <QWidget>", None),
-    ("tests above everything", "tests/Test.cpp", '#include "audio/Envelope.h"', None),
+    ("tests above everything", "tests/Test.cpp", '#include "timeline/Strip.h"', None),
 ]
 
 
