@@ -1,7 +1,6 @@
 #include "app/ErrorBox.h"
 
 #include <QMessageBox>
-#include <exception>
 
 #include "common/Errors.h"
 
@@ -12,11 +11,5 @@ void ShowErrorBox(QWidget* parent, const QString& message)
 
 void RunReported(QWidget* parent, const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const Failure& error) {
-        ShowErrorBox(parent, error.message());
-    } catch (const std::exception& error) {
-        ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
-    }
+    RunReported([parent](const QString& message) { ShowErrorBox(parent, message); }, handler);
 }

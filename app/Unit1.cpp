@@ -112,8 +112,11 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     : m_player(player),
       m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
+      m_styleStore(styleStore),
       m_docs(m_state, [this](const QString& message) { reportError(message); }),
-      m_fontOptions(new TFontOptionForm(styleStore, m_docs, m_state, this))
+      m_fontOptions(std::make_unique<TFontOptionForm>(
+          m_style, styleStore, m_docs, m_state,
+          [this](const QString& message) { ShowErrorBox(m_fontOptions.get(), message); }, this))
 {
     setWindowTitle(QStringLiteral("Subwright"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -128,16 +131,15 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_cycle = std::make_unique<CaptureCycle>(
         m_player, m_state, m_docs,
         CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
-        [this]() -> const StylePair& { return m_fontOptions->pair(); },
-        [this](const QString& message) { reportError(message); });
+        m_style.pair(), [this](const QString& message) { reportError(message); });
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(
-        m_player, m_state, m_docs,
-        CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit, Label1, StartTimeButton,
-                        EndTimeButton},
-        [this]() -> TFontOptionForm& { return *m_fontOptions; }, [this] { m_cycle->showStatus(); });
-    m_reopen =
-        std::make_unique<Reopen>(m_state, m_docs, *m_editor, ReopenControls{Edit1, Edit2, Label1, this});
+    m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
+                                               CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
+                                                               Label1, StartTimeButton, EndTimeButton},
+                                               m_style, m_styleStore, [this] { m_cycle->showStatus(); });
+    m_reopen = std::make_unique<Reopen>(m_state, m_docs, *m_editor, m_style, m_styleStore,
+                                        ReopenControls{Edit1, Edit2, Label1},
+                                        [this](const QString& question) { return askYesNo(question); });
     m_opener = std::make_unique<VideoOpener>(
         m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
         [this] { return QFileDialog::getOpenFileName(this); },
@@ -402,8 +404,10 @@ void TForm1::FormShow()
     m_state.EditMode = false;
     m_state.CustomStyleActive = false;
     // A damaged stored style is reported, yet the run still starts with the default style.
-    RunReported(this, [this] { m_fontOptions->StyleStartup(); });
-    m_fontOptions->pair().setDefault();
+    RunReported(this, [this] {
+        m_style.StyleStartup(m_docs.formatted().lines(), m_state.CustomStyleActive, m_styleStore);
+    });
+    m_style.setDefaultPair();
 }
 
 void TForm1::BitBtn1Click()
@@ -416,9 +420,8 @@ void TForm1::showTypedCue()
 {
     const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_state.EditMode;
     if (typing && !InputEdit->text().isEmpty())
-        m_preview->typing(
-            TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
-            FormattedCueLine(m_fontOptions->pair(), InputEdit->text(), m_state.CustomStyleActive));
+        m_preview->typing(TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
+                          FormattedCueLine(m_style.pair(), InputEdit->text(), m_state.CustomStyleActive));
     else
         m_preview->typingEnded();
 }
@@ -445,6 +448,12 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+bool TForm1::askYesNo(const QString& question)
+{
+    return QMessageBox::information(this, QStringLiteral("Subwright"), question,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 // Every change is written at once, so this asks only after a save failed: the cues would

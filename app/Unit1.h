@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "capture/CaptureState.h"
-#include "style/StylePrefix.h"
+#include "style/CurrentStyle.h"
 #include "style/SubtitlePreview.h"
 #include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleDocuments.h"
@@ -42,7 +42,8 @@ public:
     VideoOpener& opener() { return *m_opener; }
     CueListEditor& editor() { return *m_editor; }
     Reopen& reopen() { return *m_reopen; }
-    // The font settings dialog: it holds the style pair put before each new cue text.
+    // The style new cues get, and the font settings dialog that shows and edits it.
+    CurrentStyle& currentStyle() { return m_style; }
     TFontOptionForm& fontOptions() { return *m_fontOptions; }
     // The formatted subtitles drawn over the video, the cue being typed included.
     SubtitlePreview& preview() { return *m_preview; }
@@ -93,14 +94,17 @@ private:
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);
+    bool askYesNo(const QString& question);
     bool filesWrittenOrGivenUp();
 
     MediaPlayer& m_player;
     QWidget* m_videoWidget;
     GlobalHotKeys* m_hotKeys;
+    const StyleStore& m_styleStore;
     CaptureState m_state;
     SubtitleDocuments m_docs;
-    TFontOptionForm* m_fontOptions;
+    CurrentStyle m_style;
+    std::unique_ptr<TFontOptionForm> m_fontOptions;  // goes before the style it shows
     std::unique_ptr<CaptureCycle> m_cycle;
     std::unique_ptr<CueListEditor> m_editor;
     std::unique_ptr<Reopen> m_reopen;

@@ -37,13 +37,12 @@ void setTextIfChanged(QLabel* label, const QString& text)
 }  // namespace
 
 CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
-                           CaptureControls controls, std::function<const StylePair&()> currentStyle,
-                           ErrorReport report)
+                           CaptureControls controls, const StylePair& style, ErrorReport report)
     : m_player(player),
       m_state(state),
       m_docs(docs),
       m_ui(controls),
-      m_currentStyle(std::move(currentStyle)),
+      m_style(style),
       m_report(std::move(report))
 {
     // The cue text is one line of each file: a break pasted, dropped or composed into the box
@@ -184,7 +183,7 @@ void CaptureCycle::commit()
         return;
     }
     m_state.CueCount += 1;
-    m_docs.AppendCueBlock(m_state.CueCount, start, end, m_ui.InputEdit->text(), m_currentStyle(),
+    m_docs.AppendCueBlock(m_state.CueCount, start, end, m_ui.InputEdit->text(), m_style,
                           m_state.CustomStyleActive);
     m_ui.InputEdit->clear();
     m_ui.Edit1->setText(m_state.NextCueStartText);

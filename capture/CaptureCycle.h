@@ -25,11 +25,11 @@ struct CaptureControls {
 };
 
 // Start mark, end mark, the looped preview and the commit, plus the time code read
-// from the player that all of them share.
+// from the player that all of them share. A commit puts the pair of the current style before the cue text.
 class CaptureCycle {
 public:
     CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureControls controls,
-                 std::function<const StylePair&()> currentStyle, ErrorReport report);
+                 const StylePair& style, ErrorReport report);
 
     // The player's position as a time code; on the way it carries out a pending resume
     // and tidies the two boxes.
@@ -61,7 +61,7 @@ private:
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CaptureControls m_ui;
-    std::function<const StylePair&()> m_currentStyle;
+    const StylePair& m_style;
     ErrorReport m_report;
     QString m_lastPositionString;
 };

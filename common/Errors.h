@@ -37,6 +37,19 @@ private:
 // Shows an error's text to the user (the standard error box in the window; a recorder in tests).
 using ErrorReport = std::function<void(const QString& message)>;
 
+// Runs a handler; an error that leaves it is reported and the program goes on, the rest of that
+// handler skipped.
+inline void RunReported(const ErrorReport& report, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Failure& error) {
+        report(error.message());
+    } catch (const std::exception& error) {
+        report(QString::fromLocal8Bit(error.what()));
+    }
+}
+
 // Runs a handler whose errors are dropped on purpose, without a message.
 inline void RunDropped(const std::function<void()>& handler)
 {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString formatted = QString::fromUtf8(input.ConsumeRandomLengthString(200));
     const QString plain = QString::fromUtf8(input.ConsumeRemainingBytesAsString());
 
-    const QString stripped = StripStyleMarkup(formatted, plain);
+    const QString stripped = WithoutStyleMarkup(formatted, plain);
     // Only markup goes, never a line break, so the cue list keeps its lines.
     FUZZ_CHECK(stripped.size() <= plain.size());
     FUZZ_CHECK(stripped.count(u'\n') == plain.count(u'\n'));

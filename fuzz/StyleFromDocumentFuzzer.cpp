@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool custom = customBefore;
     StyleFields fields;
     try {
-        LoadStyleFromDocument(lines, custom, fields, *store);
+        ReadDocumentStyle(lines, custom, fields, *store);
     } catch (const ConversionError&) {
         return 0;  // a damaged colour: documented, and the caller reports it
     }

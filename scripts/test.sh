@@ -16,6 +16,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${CUEWRIGHT_OWN_DISPLAY:-}" != "$DISPLAY" ]; then
   "$root/scripts/build.sh"
   echo "== build took $SECONDS s"
   job "$root/scripts/format-check.sh"
+  job "$root/scripts/include-check.sh"
   # What a desktop installs, checked on the terminal: installing the package may ask for sudo's password.
   job "$root/scripts/desktop-check.sh"
   # The rest runs again in this script on a display of its own that ends with it, the status carried on.

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/ErrorBox.h"
 #include "capture/CaptureState.h"
 #include "common/Errors.h"
+#include "style/CurrentStyle.h"
 #include "style/Restyle.h"
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
@@ -82,9 +82,14 @@ QStringList FontFamilyNames()
 
 }  // namespace
 
-TFontOptionForm::TFontOptionForm(const StyleStore& store, SubtitleDocuments& docs, CaptureState& state,
-                                 QWidget* parent)
-    : QDialog(parent), m_store(store), m_docs(docs), m_state(state)
+TFontOptionForm::TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs,
+                                 CaptureState& state, ErrorReport report, QWidget* parent)
+    : QDialog(parent),
+      m_style(style),
+      m_store(store),
+      m_docs(docs),
+      m_state(state),
+      m_report(std::move(report))
 {
     setObjectName(QStringLiteral("FontOptionForm"));
     setWindowTitle(QStringLiteral(u"字体设置"));
@@ -94,13 +99,19 @@ TFontOptionForm::TFontOptionForm(const StyleStore& store, SubtitleDocuments& doc
     setFont(font);
     setFixedSize(379, 285);
     createControls();
+    showStyle();
+    m_style.setFieldsListener([this] { showStyle(); });
+}
+
+TFontOptionForm::~TFontOptionForm()
+{
+    m_style.setFieldsListener({});
 }
 
 void TFontOptionForm::createControls()
 {
     CheckBoxDefault =
         place(new QCheckBox(QStringLiteral(u"缺省"), this), "CheckBoxDefault", {136, 16, 51, 17});
-    CheckBoxDefault->setChecked(true);
     Panel2 = place(new QFrame(this), "Panel2", {40, 32, 297, 193});
 
     caption(Panel2, "Label7", 49, 26, QStringLiteral(u"字体颜色："));
@@ -117,9 +128,9 @@ void TFontOptionForm::createControls()
     auto* panel5 = place(new QFrame(panelPos), "Panel5", {0, 0, 123, 28});
     panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption(panel5, "Label11", 2, 7, QStringLiteral(u"左:"));
-    Edit1 = place(new QLineEdit(QStringLiteral("190"), panel5), "Edit1", {20, 3, 34, 21});
+    Edit1 = place(new QLineEdit(panel5), "Edit1", {20, 3, 34, 21});
     caption(panel5, "Label12", 66, 7, QStringLiteral(u"上:"));
-    Edit2 = place(new QLineEdit(QStringLiteral("270"), panel5), "Edit2", {84, 3, 34, 21});
+    Edit2 = place(new QLineEdit(panel5), "Edit2", {84, 3, 34, 21});
     SaveButton = place(new QPushButton(QStringLiteral(u"保存[&S]"), this), "SaveButton", {145, 227, 75, 25});
     // Not the dialog's default button: Enter elsewhere must not save (the filter presses it on Enter).
     SaveButton->setAutoDefault(false);
@@ -129,6 +140,11 @@ void TFontOptionForm::createControls()
         box->installEventFilter(this);
         // Typed characters are filtered one by one; an input method would slip past the filter.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (box->text() == (box == Edit1 ? m_style.fields().leftText : m_style.fields().topText))
+                return;  // shown from the style, not typed
+            edit([&](StyleFields& f) { (box == Edit1 ? f.leftText : f.topText) = text; });
+        });
     }
     const QList<QWidget*> tabOrder{CheckBoxDefault, SaveButton, PanelColor, Edit1,
                                    Edit2,           PanelName,  PanelSize};
@@ -136,7 +152,7 @@ void TFontOptionForm::createControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     const auto reported = [this](void (TFontOptionForm::*handler)()) {
-        return [this, handler] { RunReported(this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] { RunReported(m_report, [this, handler] { (this->*handler)(); }); };
     };
     connect(PanelColor, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelColorClick));
     connect(PanelName, &ClickPanel::clicked, this, reported(&TFontOptionForm::PanelNameClick));
@@ -149,56 +165,38 @@ void TFontOptionForm::createControls()
     connect(SaveButton, &QPushButton::clicked, this, reported(&TFontOptionForm::SaveButtonClick));
 }
 
-StyleFields TFontOptionForm::fields() const
+void TFontOptionForm::showStyle()
 {
-    return {PanelColor->text(), m_colorValue,  PanelName->text(),           PanelSize->text(),
-            Edit1->text(),      Edit2->text(), CheckBoxDefault->isChecked()};
-}
-
-void TFontOptionForm::setFields(const StyleFields& fields)
-{
-    setColor(fields.colorText, fields.colorValue);
-    PanelName->setText(fields.fontName);
-    PanelSize->setText(fields.sizeText);
-    Edit1->setText(fields.leftText);
-    Edit2->setText(fields.topText);
-    CheckBoxDefault->setChecked(fields.isDefault);
-    Panel2->setEnabled(!fields.isDefault);
-}
-
-void TFontOptionForm::setColor(const QString& text, quint32 value)
-{
-    PanelColor->setText(text);
-    m_colorValue = value;
+    const StyleFields& f = m_style.fields();
+    PanelColor->setText(f.colorText);
     QPalette palette = PanelColor->palette();
-    palette.setColor(QPalette::Window, QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+    palette.setColor(QPalette::Window,
+                     QColor(f.colorValue & 0xFF, (f.colorValue >> 8) & 0xFF, (f.colorValue >> 16) & 0xFF));
     PanelColor->setPalette(palette);
-}
-
-void TFontOptionForm::StyleStartup()
-{
-    if (m_store.ReadStyleValue(QStringLiteral("srtDefault")).isEmpty())
-        m_store.WriteFirstRunDefaults();
-    LoadStyleFromDocument();
-}
-
-void TFontOptionForm::LoadStyleFromDocument()
-{
-    // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
-    StyleFields loaded = fields();
-    try {
-        ::LoadStyleFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, loaded, m_store);
-    } catch (...) {
-        setFields(loaded);
-        throw;
+    PanelName->setText(f.fontName);
+    PanelSize->setText(f.sizeText);
+    // A field edited here leaves the position boxes, and the caret in them, as they are.
+    if (!m_editing) {
+        Edit1->setText(f.leftText);
+        Edit2->setText(f.topText);
     }
-    setFields(loaded);
+    CheckBoxDefault->setChecked(f.isDefault);
+    Panel2->setEnabled(!f.isDefault);
+}
+
+void TFontOptionForm::edit(const std::function<void(StyleFields&)>& change)
+{
+    StyleFields f = m_style.fields();
+    change(f);
+    m_editing = true;
+    m_style.setFields(f);
+    m_editing = false;
 }
 
 void TFontOptionForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    RunReported(this, [this] { FormShow(); });
+    RunReported(m_report, [this] { FormShow(); });
 }
 
 void TFontOptionForm::FormShow()
@@ -211,7 +209,7 @@ void TFontOptionForm::FormShow()
     FontNameComboBox->addItems(FontFamilyNames());
     for (int size = 1; size <= 100; ++size)
         FontSizeComboBox->addItem(QString::number(size));
-    LoadStyleFromDocument();
+    m_style.LoadStyleFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
 }
 
 void TFontOptionForm::PanelColorClick()
@@ -221,7 +219,10 @@ void TFontOptionForm::PanelColorClick()
         return;
     m_lastChosenColor = chosen;
     const quint32 value = quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
-    setColor(QStringLiteral("#") + ColorToHexText(value), value);
+    edit([value](StyleFields& f) {
+        f.colorText = QStringLiteral("#") + ColorToHexText(value);
+        f.colorValue = value;
+    });
 }
 
 void TFontOptionForm::PanelNameClick()
@@ -233,7 +234,7 @@ void TFontOptionForm::PanelNameClick()
 void TFontOptionForm::FontNameComboBoxChange()
 {
     FontNameComboBox->hide();
-    PanelName->setText(FontNameComboBox->currentText());
+    edit([this](StyleFields& f) { f.fontName = FontNameComboBox->currentText(); });
 }
 
 void TFontOptionForm::PanelSizeClick()
@@ -245,51 +246,33 @@ void TFontOptionForm::PanelSizeClick()
 void TFontOptionForm::FontSizeComboBoxChange()
 {
     FontSizeComboBox->hide();
-    PanelSize->setText(FontSizeComboBox->currentText());
+    edit([this](StyleFields& f) { f.sizeText = FontSizeComboBox->currentText(); });
 }
 
 void TFontOptionForm::CheckBoxDefaultClick()
 {
-    StyleFields f = fields();
-    if (CheckBoxDefault->isChecked()) {
-        try {
-            LoadDefaultStyleFields(f, m_store);
-        } catch (...) {
-            setFields(f);
-            throw;
-        }
-        f.isDefault = true;
-        setFields(f);
-        return;
+    StyleFields f = m_style.fields();
+    f.isDefault = CheckBoxDefault->isChecked();
+    StyleFields filled = f;
+    try {
+        if (f.isDefault)
+            LoadDefaultStyleFields(filled, m_store);
+        else
+            LoadCustomStyleFields(filled, m_store);
+    } catch (...) {
+        // The style takes the flag the box shows; the default fill keeps what it read before the damage.
+        m_style.setFields(f.isDefault ? filled : f);
+        throw;
     }
-    const QString saved = m_store.ReadStyleValue(QStringLiteral("srtFontColor"));
-    const QString colorText =
-        saved.isEmpty() ? m_store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
-    f.colorText = colorText;
-    f.colorValue = HexTextToColor(colorText.mid(1, 6));
-    f.fontName = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD")
-                                                        : QStringLiteral("srtFontName"));
-    f.sizeText = m_store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD")
-                                                        : QStringLiteral("srtFontSize"));
-    f.leftText = QStringLiteral("190");
-    f.topText = QStringLiteral("270");
-    f.isDefault = false;
-    setFields(f);
+    m_style.setFields(filled);
 }
 
 void TFontOptionForm::SaveButtonClick()
 {
-    if (CheckBoxDefault->isChecked()) {
-        m_pair.setDefault();
-        restyle();
-        m_pair.StyleIsDefault = QStringLiteral("1");
-    } else {
-        BuildCustomPrefixPair(m_pair, fields());
-        restyle();
-        m_pair.StyleIsDefault = QStringLiteral("0");
-    }
-    const StyleFields f = fields();
-    m_store.WriteStyleChoice(m_pair.StyleIsDefault);
+    m_style.chooseStyle();
+    restyle();
+    const StyleFields& f = m_style.fields();
+    m_store.WriteStyleChoice(m_style.pair().StyleIsDefault);
     m_store.WriteCurrentStyle(f.colorText, f.fontName, f.sizeText, f.leftText, f.topText);
     close();
 }
@@ -297,8 +280,8 @@ void TFontOptionForm::SaveButtonClick()
 void TFontOptionForm::restyle()
 {
     const RestyleResult result =
-        RestyleDocument(m_docs.formatted().text(), CheckBoxDefault->isChecked(), m_state.CustomStyleActive,
-                        m_pair.StylePrefix1 + m_pair.StylePrefix2);
+        RestyleDocument(m_docs.formatted().text(), m_style.fields().isDefault, m_state.CustomStyleActive,
+                        m_style.pair().StylePrefix1 + m_style.pair().StylePrefix2);
     if (!result.rewrite)
         return;
     m_docs.formatted().replaceText(result.text);
@@ -308,7 +291,7 @@ void TFontOptionForm::restyle()
     try {
         m_docs.SaveFormattedFile();
     } catch (const FileError& error) {
-        ShowErrorBox(this, error.message());
+        m_report(error.message());
     }
 }
 
@@ -320,13 +303,7 @@ void TFontOptionForm::done(int result)
 
 void TFontOptionForm::FormClose()
 {
-    if (CheckBoxDefault->isChecked()) {
-        m_pair.StyleIsDefault = QStringLiteral("1");
-        m_pair.setDefault();
-    } else {
-        m_pair.StyleIsDefault = QStringLiteral("0");
-        BuildCustomPrefixPair(m_pair, fields());
-    }
+    m_style.chooseStyle();
 }
 
 void TFontOptionForm::keyPressEvent(QKeyEvent* event)

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "common/Errors.h"
 #include "style/StylePrefix.h"
 
+class CurrentStyle;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -28,23 +30,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The font settings dialog. It holds the style fields in its controls and the style pair
-// that new cues get. One dialog object serves the whole run; every showing refills it. It ends
-// only by Save or by its close box.
+// The font settings dialog: it shows the current style's fields and edits them, and its close sets
+// the pair that new cues get. One dialog object serves the whole run; every showing reloads the
+// style. It ends only by Save or by its close box. Its errors go to `report`, which shows them.
 class TFontOptionForm : public QDialog {
     Q_OBJECT
 
 public:
-    TFontOptionForm(const StyleStore& store, SubtitleDocuments& docs, CaptureState& state, QWidget* parent);
-
-    StylePair& pair() { return m_pair; }
-    StyleFields fields() const;
-    void setFields(const StyleFields& fields);
-
-    // First-run defaults into the store, then the style of the (still empty) document into the fields.
-    void StyleStartup();
-    // The fields from the formatted document's first cue or the stored defaults; may clear CustomStyleActive.
-    void LoadStyleFromDocument();
+    // The style outlives the dialog.
+    TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs,
+                    CaptureState& state, ErrorReport report, QWidget* parent);
+    ~TFontOptionForm() override;
 
     void PanelColorClick();
     void PanelNameClick();
@@ -61,8 +57,8 @@ public:
     QComboBox* FontNameComboBox;
     ClickPanel* PanelSize;
     QComboBox* FontSizeComboBox;
-    QLineEdit* Edit1;  // left
-    QLineEdit* Edit2;  // top
+    QLineEdit* Edit1;  // left of the custom position
+    QLineEdit* Edit2;  // top of the custom position
     QPushButton* SaveButton;
 
     void done(int result) override;
@@ -76,13 +72,15 @@ private:
     void createControls();
     void FormShow();
     void FormClose();
-    void setColor(const QString& text, quint32 value);
+    void showStyle();
+    void edit(const std::function<void(StyleFields&)>& change);
     void restyle();
 
+    CurrentStyle& m_style;
     const StyleStore& m_store;
     SubtitleDocuments& m_docs;
     CaptureState& m_state;
-    StylePair m_pair;
-    quint32 m_colorValue = 0;
+    ErrorReport m_report;
+    bool m_editing = false;  // a field is being edited in the dialog itself
     QColor m_lastChosenColor = Qt::black;
 };

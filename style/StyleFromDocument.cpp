@@ -41,8 +41,23 @@ void LoadDefaultStyleFields(StyleFields& fields, const StyleStore& store)
     fields.topText = store.ReadStyleValue(QStringLiteral("srtFontPosUD"));
 }
 
-void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
-                           const StyleStore& store)
+void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store)
+{
+    const QString saved = store.ReadStyleValue(QStringLiteral("srtFontColor"));
+    const QString colorText = saved.isEmpty() ? store.ReadStyleValue(QStringLiteral("srtFontColorD")) : saved;
+    const quint32 colorValue = colorOf(colorText);
+    fields.colorText = colorText;
+    fields.colorValue = colorValue;
+    fields.fontName = store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontNameD")
+                                                           : QStringLiteral("srtFontName"));
+    fields.sizeText = store.ReadStyleValue(saved.isEmpty() ? QStringLiteral("srtFontSizeD")
+                                                           : QStringLiteral("srtFontSize"));
+    fields.leftText = CustomLeftText;
+    fields.topText = CustomTopText;
+}
+
+void ReadDocumentStyle(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
+                       const StyleStore& store)
 {
     const QString line = formattedLines.size() > 2 ? formattedLines[2] : QString();
     if (!line.contains(u'}') || TrimBlanks(line).startsWith(u'{'))

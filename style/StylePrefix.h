@@ -9,6 +9,9 @@ inline const QString DefaultPrefix2 = QStringLiteral("<b>");
 inline const QString FullDefaultPrefix = DefaultPrefix1 + DefaultPrefix2;
 // Closes a cue line of the default style.
 inline const QString BoldClose = QStringLiteral("</b>");
+// Where a custom style puts its cues when it is chosen: the left and top of its position tag.
+inline const QString CustomLeftText = QStringLiteral("190");
+inline const QString CustomTopText = QStringLiteral("270");
 
 // The two halves put before each new cue text in the formatted document.
 struct StylePair {

@@ -14,7 +14,7 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
-#include "style/FontOptionUnit.h"
+#include "style/CurrentStyle.h"
 #include "subtitles/CueListEdit.h"
 #include "subtitles/ReopenText.h"
 #include "subtitles/SubtitleDocuments.h"
@@ -44,13 +44,14 @@ QString carryTextEdit(const QString& line, const QString& oldText, const QString
 }  // namespace
 
 CueListEditor::CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
-                             CueListControls controls, std::function<TFontOptionForm&()> currentStyle,
+                             CueListControls controls, CurrentStyle& style, const StyleStore& store,
                              std::function<void()> statusChanged)
     : m_player(player),
       m_state(state),
       m_docs(docs),
       m_ui(controls),
-      m_currentStyle(std::move(currentStyle)),
+      m_style(style),
+      m_store(store),
       m_statusChanged(std::move(statusChanged)),
       m_view(docs.plain(), controls.UserRichEdit)
 {
@@ -111,10 +112,10 @@ void CueListEditor::UserRichEditMouseDown()
 
 void CueListEditor::TrackCaretLine()
 {
-    RunDropped([this] { trackCaretLine(); });
+    RunDropped([this] { followCaret(); });
 }
 
-void CueListEditor::trackCaretLine()
+void CueListEditor::followCaret()
 {
     m_state.EditLineIndex = m_view.caretLine();
     const QString line = m_view.line(m_state.EditLineIndex);
@@ -193,10 +194,10 @@ void CueListEditor::showBrokenTimeLines()
 
 void CueListEditor::SyncFormattedLine()
 {
-    RunDropped([this] { syncFormattedLine(); });
+    RunDropped([this] { carryEditIntoFormatted(); });
 }
 
-void CueListEditor::syncFormattedLine()
+void CueListEditor::carryEditIntoFormatted()
 {
     // The edited line: for anything typed, the caret's line.
     const int index = m_view.editedLine();
@@ -247,16 +248,6 @@ int CueListEditor::cueTimeLine(int index) const
 QString CueListEditor::formattedCueLine(const QString& cueText)
 {
     if (m_state.CustomStyleActive)
-        FollowDocumentStyle();
-    return FormattedCueLine(m_currentStyle().pair(), cueText, m_state.CustomStyleActive);
-}
-
-void CueListEditor::FollowDocumentStyle()
-{
-    TFontOptionForm& style = m_currentStyle();
-    style.LoadStyleFromDocument();
-    if (m_state.CustomStyleActive)
-        BuildCustomPrefixPair(style.pair(), style.fields());
-    else
-        style.pair().setDefault();
+        m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
+    return FormattedCueLine(m_style.pair(), cueText, m_state.CustomStyleActive);
 }

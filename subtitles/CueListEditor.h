@@ -6,13 +6,14 @@
 #include "subtitles/CueListView.h"
 
 class CueListEdit;
+class CurrentStyle;
 class MediaPlayer;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
+class StyleStore;
 class SubtitleDocuments;
-class TFontOptionForm;
 struct CaptureState;
 
 // The main window's controls that in-place editing reads and writes.
@@ -31,10 +32,10 @@ struct CueListControls {
 // caret on a time line seeks to that cue, and every edit goes into the formatted document.
 class CueListEditor {
 public:
-    // currentStyle gives the font settings dialog whose style pair new cue lines get.
-    // statusChanged: the status line has news (CueListNotice).
+    // Edited cue lines get the pair of the current style, which follows the document's own style; the
+    // store gives the default style. statusChanged: the status line has news (CueListNotice).
     CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CueListControls controls,
-                  std::function<TFontOptionForm&()> currentStyle, std::function<void()> statusChanged);
+                  CurrentStyle& style, const StyleStore& store, std::function<void()> statusChanged);
 
     void EditButtonClick();
     void EnterEditMode();
@@ -50,13 +51,10 @@ public:
 
     // After every change of the plain cue list, before its file is saved.
     void plainListChanged();
-    // The style pair and CustomStyleActive follow the formatted document's first cue: its
-    // custom pair, or else the default pair. A damaged colour there throws ConversionError.
-    void FollowDocumentStyle();
 
 private:
-    void trackCaretLine();
-    void syncFormattedLine();
+    void followCaret();
+    void carryEditIntoFormatted();
     QString formattedCueLine(const QString& cueText);
     void checkTimeLine(int index, bool timeLinePlace);
     void showBrokenTimeLines();
@@ -67,7 +65,8 @@ private:
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CueListControls m_ui;
-    std::function<TFontOptionForm&()> m_currentStyle;
+    CurrentStyle& m_style;
+    const StyleStore& m_store;
     std::function<void()> m_statusChanged;
     CueListView m_view;
     // Lines that are, or were, time lines and no longer parse: the files keep what was typed,

@@ -2,27 +2,31 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
+#include "style/CurrentStyle.h"
 #include "subtitles/CueListEditor.h"
 #include "subtitles/ReopenText.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 
-Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls)
-    : m_state(state), m_docs(docs), m_editor(editor), m_ui(controls)
+Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, CurrentStyle& style,
+               const StyleStore& store, ReopenControls controls, YesNoQuestion ask)
+    : m_state(state),
+      m_docs(docs),
+      m_editor(editor),
+      m_style(style),
+      m_store(store),
+      m_ui(controls),
+      m_ask(std::move(ask))
 {
 }
 
 void Reopen::OfferExistingSubtitle()
 {
-    const auto answer = QMessageBox::information(m_ui.dialogParent, QStringLiteral("Subwright"),
-                                                 QStringLiteral(u"SRT字幕文件已存在，是否打开编辑？"),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
+    if (m_ask(QStringLiteral(u"SRT字幕文件已存在，是否打开编辑？"))) {
         continueFile();
     } else {
         // Nothing the user made before is overwritten.
@@ -54,7 +58,9 @@ void Reopen::continueFile()
     if (m_state.CueCount == 0)
         m_state.CustomStyleActive = false;
     else
-        RunDropped([this] { m_editor.FollowDocumentStyle(); });
+        RunDropped([this] {
+            m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
+        });
 }
 
 // No file is written meanwhile: the files stay as they are until the first change.
@@ -76,5 +82,5 @@ void Reopen::TakeLastCueTimes()
 
 void Reopen::StripStyleMarkup()
 {
-    m_docs.plain().replaceText(::StripStyleMarkup(m_docs.formatted().text(), m_docs.plain().text()));
+    m_docs.plain().replaceText(WithoutStyleMarkup(m_docs.formatted().text(), m_docs.plain().text()));
 }

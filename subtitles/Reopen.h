@@ -1,24 +1,33 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class CueListEditor;
+class CurrentStyle;
 class QLabel;
 class QLineEdit;
-class QWidget;
+class StyleStore;
 class SubtitleDocuments;
 struct CaptureState;
 
 // The main window's controls that continuing a file fills.
 struct ReopenControls {
-    QLineEdit* Edit1 = nullptr;       // start box
-    QLineEdit* Edit2 = nullptr;       // end box
-    QLabel* Label1 = nullptr;         // current-position display
-    QWidget* dialogParent = nullptr;  // the question box's owner
+    QLineEdit* Edit1 = nullptr;  // start box
+    QLineEdit* Edit2 = nullptr;  // end box
+    QLabel* Label1 = nullptr;    // current-position display
 };
+
+// Puts a question to the user; true when the answer is Yes, which is also the default answer.
+using YesNoQuestion = std::function<bool(const QString& question)>;
 
 // When the opened video already has a subtitle file: continue it, or start afresh.
 class Reopen {
 public:
-    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, ReopenControls controls);
+    // The window puts the question to the user through `ask`. Cues committed after a continue get
+    // the file's own style, read into the current style.
+    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, CurrentStyle& style,
+           const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
     // as backups and starts afresh.
@@ -37,5 +46,8 @@ private:
     CaptureState& m_state;
     SubtitleDocuments& m_docs;
     CueListEditor& m_editor;
+    CurrentStyle& m_style;
+    const StyleStore& m_store;
     ReopenControls m_ui;
+    YesNoQuestion m_ask;
 };

@@ -38,7 +38,7 @@ bool IsTimeLine(const QString& line)
     return line.contains(Arrow);
 }
 
-QString StripStyleMarkup(const QString& formattedText, const QString& plainText)
+QString WithoutStyleMarkup(const QString& formattedText, const QString& plainText)
 {
     QString text = plainText;
     for (const QString& piece : {firstPiece(formattedText, u'<'), firstPiece(formattedText, u'{')}) {

@@ -10,7 +10,7 @@ bool IsTimeLine(const QString& line);
 // the first "<"…"}" piece, then the first "{"…"}" piece, each found in the formatted text
 // and removed wherever it stands in the plain text, then every "<b>" and "</b>". A piece
 // that reaches over a line break is no prefix and is left alone, so the list keeps its lines.
-QString StripStyleMarkup(const QString& formattedText, const QString& plainText);
+QString WithoutStyleMarkup(const QString& formattedText, const QString& plainText);
 
 // A time line as the system writes it, the one form whose fixed columns give two time codes:
 // "HH:MM:SS,mmm --> HH:MM:SS,mmm", nothing after it but blanks. A cue text that holds an

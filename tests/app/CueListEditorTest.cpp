@@ -9,7 +9,6 @@
 #include "EditingFixture.h"
 #include "app/ErrorBox.h"
 #include "capture/CaptureState.h"
-#include "style/FontOptionUnit.h"
 #include "style/StylePrefix.h"
 #include "subtitles/CueListEditor.h"
 #include "subtitles/CueListText.h"
@@ -33,8 +32,8 @@ protected:
         int number = 0;
         for (const Cue& cue : cues)
             form.documents().AppendCueBlock(++number, QString::fromLatin1(cue.start),
-                                            QString::fromLatin1(cue.end), cue.text, form.fontOptions().pair(),
-                                            false);
+                                            QString::fromLatin1(cue.end), cue.text,
+                                            form.currentStyle().pair(), false);
         form.state().CueCount = number;
         m_plain = form.documents().plain().text();
         m_formatted = form.documents().formatted().text();
@@ -98,7 +97,7 @@ TEST_F(CueListEditorTest, ListShowsTheDocumentWithTheCaretAtItsEnd)
     EXPECT_FALSE(list()->textCursor().hasSelection());
 
     // A commit while the list is shown appears in it.
-    form.documents().AppendCueBlock(3, "00:00:10,000", "00:00:11,000", "third", form.fontOptions().pair(),
+    form.documents().AppendCueBlock(3, "00:00:10,000", "00:00:11,000", "third", form.currentStyle().pair(),
                                     false);
     EXPECT_EQ(list()->toPlainText(), plainLines().join(u'\n') + u'\n');
     EXPECT_EQ(list()->textCursor().block().blockNumber(), 12);

@@ -22,12 +22,9 @@ protected:
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;
-    CaptureCycle cycle{player,
-                       state,
-                       docs,
-                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       [this]() -> const StylePair& { return pair; },
-                       [](const QString&) {}};
+    CaptureCycle cycle{player, state,
+                       docs,   CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       pair,   [](const QString&) {}};
 };
 
 TEST_F(CurrentTimeCodeTest, ReadsThePlayer)

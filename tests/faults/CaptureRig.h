@@ -45,10 +45,7 @@ struct CaptureRig {
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;
-    CaptureCycle cycle{player,
-                       state,
-                       docs,
-                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       [this]() -> const StylePair& { return pair; },
-                       [this](const QString& message) { reports << message; }};
+    CaptureCycle cycle{player, state,
+                       docs,   CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       pair,   [this](const QString& message) { reports << message; }};
 };

@@ -136,7 +136,7 @@ TEST_F(FontOptionControlsTest, EnterPressesSaveOnlyOnTheSaveButton)
             state.CustomStyleActive = false;
             docs.formatted().replaceText(before);
             QFile::remove(configPath());
-            form.StyleStartup();
+            startUp();
         }
     }
 }
@@ -158,15 +158,15 @@ TEST_F(FontOptionControlsTest, EscapeLeavesTheDialogOpenAndTheCloseBoxStoresNoth
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(focusName(), widget->objectName());
         }
-        EXPECT_EQ(form.pair().StyleIsDefault, QString()) << "the dialog has not closed yet";
+        EXPECT_EQ(style.pair().StyleIsDefault, QString()) << "the dialog has not closed yet";
         // What the window system sends when the close box is clicked.
         QCloseEvent close;
         QCoreApplication::sendEvent(form.windowHandle(), &close);
         closedByBox = !form.isVisible();
     });
     EXPECT_TRUE(closedByBox);
-    EXPECT_EQ(form.pair().StyleIsDefault, QStringLiteral("0"));
-    EXPECT_EQ(form.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
+    EXPECT_EQ(style.pair().StyleIsDefault, QStringLiteral("0"));
+    EXPECT_EQ(style.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
     EXPECT_EQ(docs.formatted().text(), before);
     EXPECT_FALSE(state.CustomStyleActive);
     EXPECT_FALSE(saved());
@@ -189,7 +189,8 @@ QString textOf(const QWidget* widget)
 // A dialog as created, before its first showing fills it.
 TEST_F(FontOptionControlsTest, ControlsHaveTheirTextsAndPlaces)
 {
-    TFontOptionForm fresh{store, docs, state, nullptr};
+    CurrentStyle freshStyle;
+    TFontOptionForm fresh{freshStyle, store, docs, state, [](const QString&) {}, nullptr};
     EXPECT_EQ(fresh.objectName(), QStringLiteral("FontOptionForm"));
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral(u"字体设置"));
     EXPECT_EQ(fresh.font().family(), QStringLiteral("MS Sans Serif"));
@@ -295,7 +296,7 @@ TEST_F(FontOptionControlsTest, ChosenColourBecomesColourTextAndValue)
             QTest::mouseClick(form.PanelColor, Qt::LeftButton);
             EXPECT_EQ(answer.startedFrom, last);
             EXPECT_EQ(form.PanelColor->text(), QString::fromLatin1(c.text));
-            EXPECT_EQ(form.fields().colorValue, c.value);
+            EXPECT_EQ(style.fields().colorValue, c.value);
             EXPECT_EQ(form.PanelColor->palette().color(QPalette::Window), c.chosen);
             last = c.chosen;
         }
@@ -303,9 +304,9 @@ TEST_F(FontOptionControlsTest, ChosenColourBecomesColourTextAndValue)
         QTest::mouseClick(form.PanelColor, Qt::LeftButton);
         EXPECT_TRUE(cancel.startedFrom.isValid()) << "the colour dialog did not open";
         EXPECT_EQ(form.PanelColor->text(), QString::fromLatin1(std::end(cases)[-1].text));
-        EXPECT_EQ(form.fields().colorValue, std::end(cases)[-1].value);
+        EXPECT_EQ(style.fields().colorValue, std::end(cases)[-1].value);
     });
-    EXPECT_EQ(form.pair().StylePrefix1, QStringLiteral("<font color=#0102AB>"));
+    EXPECT_EQ(style.pair().StylePrefix1, QStringLiteral("<font color=#0102AB>"));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/ErrorBox.h"
 #include "capture/CaptureState.h"
+#include "style/CurrentStyle.h"
 #include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
 #include "subtitles/SubtitleDocuments.h"
@@ -24,9 +26,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetVideoNames(state, dir.filePath(QStringLiteral("talk.mp4")));
         state.SubtitlePath = FormattedSubtitlePath(state);
-        form.StyleStartup();
-        form.pair().setDefault();
+        startUp();
+        style.setDefaultPair();
     }
+
+    // What the main window's first show does with the style.
+    void startUp() { style.StyleStartup(docs.formatted().lines(), state.CustomStyleActive, store); }
 
     // Shows the dialog, lets the test act on it once it is up (and no message box is open),
     // and makes sure it is closed afterwards.
@@ -49,7 +54,7 @@ protected:
     void commit(int n, const QString& text)
     {
         docs.AppendCueBlock(n, QStringLiteral("00:00:0%1,000").arg(n), QStringLiteral("00:00:0%1,500").arg(n),
-                            text, form.pair(), state.CustomStyleActive);
+                            text, style.pair(), state.CustomStyleActive);
     }
 
     void chooseCustom()
@@ -65,5 +70,8 @@ protected:
     StyleStore store{configPath()};
     CaptureState state;
     SubtitleDocuments docs{state, [](const QString&) {}};
-    TFontOptionForm form{store, docs, state, nullptr};
+    CurrentStyle style;
+    // Its errors in the standard error box, as the main window shows them.
+    TFontOptionForm form{
+        style, store, docs, state, [this](const QString& message) { ShowErrorBox(&form, message); }, nullptr};
 };

@@ -38,12 +38,12 @@ TEST_F(FontOptionFormTest, EmptyChoiceCountsAsAFirstRun)
     raw.setValue(QStringLiteral("srtFontNameD"), QStringLiteral("Arial"));
     raw.setValue(QStringLiteral("srtDefault"), QStringLiteral("0"));
     raw.sync();
-    form.StyleStartup();
+    startUp();
     EXPECT_EQ(value("srtFontNameD"), QStringLiteral("Arial")) << "a stored choice is no first run";
 
     raw.setValue(QStringLiteral("srtDefault"), QString());
     raw.sync();
-    form.StyleStartup();
+    startUp();
     EXPECT_EQ(value("srtFontNameD"), QStringLiteral(u"黑体"));
     EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
     EXPECT_EQ(form.PanelName->text(), QStringLiteral(u"黑体"));
@@ -63,7 +63,7 @@ TEST_F(FontOptionFormTest, ClearingTheDefaultBoxShowsSavedOrDefaultValues)
     withDialog([&] {
         chooseCustom();
         EXPECT_EQ(form.PanelColor->text(), QStringLiteral("#FF0000"));
-        EXPECT_EQ(form.fields().colorValue, 255u);
+        EXPECT_EQ(style.fields().colorValue, 255u);
         EXPECT_EQ(form.PanelName->text(), QStringLiteral("Arial"));
         EXPECT_EQ(form.PanelSize->text(), QStringLiteral("30"));
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("190")) << "positions are never restored";
@@ -89,7 +89,7 @@ TEST_F(FontOptionFormTest, PositionBoxesTakeDigitsAndDotsOnly)
         EXPECT_EQ(form.focusWidget(), form.SaveButton);
         EXPECT_TRUE(form.isVisible());
     });
-    EXPECT_EQ(form.pair().StylePrefix2, QStringLiteral(u"{\\fn黑体\\fs18\\pos(19.,270)\\}"));
+    EXPECT_EQ(style.pair().StylePrefix2, QStringLiteral(u"{\\fn黑体\\fs18\\pos(19.,270)\\}"));
 }
 
 TEST_F(FontOptionFormTest, ChoosingANameFromTheList)
@@ -171,7 +171,7 @@ TEST_F(FontOptionFormTest, SavingTheDefaultStyleStoresTheDefaults)
     EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
     EXPECT_EQ(value("srtFontName"), QStringLiteral(u"黑体"));
     EXPECT_EQ(value("srtFontPosL"), QString());
-    EXPECT_EQ(form.pair().StylePrefix1 + form.pair().StylePrefix2, FullDefaultPrefix);
+    EXPECT_EQ(style.pair().StylePrefix1 + style.pair().StylePrefix2, FullDefaultPrefix);
 }
 
 TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
@@ -184,6 +184,26 @@ TEST_F(FontOptionFormTest, DamagedStoredColourIsReportedAndTheDialogOpens)
     EXPECT_TRUE(opened);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("12"))) << boxes.texts[0].toStdString();
+}
+
+// A damaged saved colour stops the fill of the custom fields; the box stays cleared, and the fields it
+// unlocks, still showing what they showed, give new cues a custom pair.
+TEST_F(FontOptionFormTest, DamagedSavedColourIsReportedAndTheClearedBoxStillUnlocksTheFields)
+{
+    QSettings(configPath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("srtFontColor"), QStringLiteral("#12"));
+    ModalWatcher boxes;
+    withDialog([&] {
+        QTest::mouseClick(form.CheckBoxDefault, Qt::LeftButton);
+        EXPECT_FALSE(form.CheckBoxDefault->isChecked());
+        EXPECT_TRUE(form.Panel2->isEnabled()) << "the custom fields follow the box";
+        EXPECT_EQ(form.PanelColor->text(), QStringLiteral("#FFFFFF"));
+        EXPECT_EQ(form.Edit1->text(), QString());
+    });
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("12"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(style.pair().StyleIsDefault, QStringLiteral("0"));
+    EXPECT_EQ(style.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
 }
 
 // A formatted file that cannot be written (a folder stands in its place) is reported once, and the
@@ -213,7 +233,7 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
     EXPECT_EQ(value("srtDefault"), QStringLiteral("0"));
     EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
     EXPECT_EQ(value("srtFontPosU"), QStringLiteral("270"));
-    EXPECT_EQ(form.pair().StylePrefix1 + form.pair().StylePrefix2, custom);
+    EXPECT_EQ(style.pair().StylePrefix1 + style.pair().StylePrefix2, custom);
 
     ASSERT_TRUE(QDir().rmdir(state.SubtitlePath));
     commit(2, QStringLiteral("Two"));

@@ -51,7 +51,7 @@ TEST_F(StyleStoreTest, UnwritableStoreIsReported)
     EXPECT_THROW(store.WriteStyleChoice(QStringLiteral("1")), Failure);
 }
 
-TEST_F(StyleStoreTest, LoadStyleFromDocument)
+TEST_F(StyleStoreTest, ReadDocumentStyle)
 {
     store.WriteFirstRunDefaults();
     const QString customLine = QStringLiteral(u"<font color=#1A2B3C>{\\fn微软雅黑\\fs24\\pos(190,270)\\}Hi");
@@ -92,7 +92,7 @@ TEST_F(StyleStoreTest, LoadStyleFromDocument)
             lines << c.line << "";
         bool active = c.activeBefore;
         StyleFields fields;
-        LoadStyleFromDocument(c.line.isNull() ? QStringList() : lines, active, fields, store);
+        ReadDocumentStyle(c.line.isNull() ? QStringList() : lines, active, fields, store);
         EXPECT_EQ(active, c.activeAfter) << c.name;
         EXPECT_EQ(fields.isDefault, c.fields.isDefault) << c.name;
         EXPECT_EQ(fields.colorText, c.fields.colorText) << c.name;
@@ -110,7 +110,7 @@ TEST_F(StyleStoreTest, DamagedColourFailsAfterTheFieldsBeforeIt)
         .setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#GG0000"));
     StyleFields fields;
     bool active = false;
-    EXPECT_THROW(LoadStyleFromDocument({}, active, fields, store), ConversionError);
+    EXPECT_THROW(ReadDocumentStyle({}, active, fields, store), ConversionError);
     EXPECT_EQ(fields.colorText, QStringLiteral("#GG0000"));
     EXPECT_EQ(fields.fontName, QString());
 }

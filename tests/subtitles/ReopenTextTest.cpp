@@ -13,7 +13,7 @@ namespace {
 const QString Custom = QStringLiteral(u"<font color=#FF0000>{\\fn楷体\\fs20\\pos(190,270)\\}");
 const QString OtherCustom = QStringLiteral(u"<font color=#00FF00>{\\fn楷体\\fs20\\pos(190,270)\\}");
 
-TEST(StripStyleMarkup, RemovesTheFirstCuesMarkupEverywhere)
+TEST(WithoutStyleMarkup, RemovesTheFirstCuesMarkupEverywhere)
 {
     struct Case {
         const char* what;
@@ -36,23 +36,24 @@ TEST(StripStyleMarkup, RemovesTheFirstCuesMarkupEverywhere)
     };
     for (const Case& c : cases) {
         const QString text = CueDocumentText(c.formatted);
-        EXPECT_EQ(StripStyleMarkup(text, text), CueDocumentText(c.stripped)) << c.what;
+        EXPECT_EQ(WithoutStyleMarkup(text, text), CueDocumentText(c.stripped)) << c.what;
     }
 }
 
-TEST(StripStyleMarkup, SearchesTheFormattedTextAndRemovesFromThePlainText)
+TEST(WithoutStyleMarkup, SearchesTheFormattedTextAndRemovesFromThePlainText)
 {
     const QString formatted = CueDocumentText({FullDefaultPrefix + "a</b>"});
-    EXPECT_EQ(StripStyleMarkup(formatted, QStringLiteral("x{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}y<b>")),
-              "xy");
-    EXPECT_EQ(StripStyleMarkup(QString(), QStringLiteral("{a}<b>")), "{a}");
+    EXPECT_EQ(
+        WithoutStyleMarkup(formatted, QStringLiteral("x{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}y<b>")),
+        "xy");
+    EXPECT_EQ(WithoutStyleMarkup(QString(), QStringLiteral("{a}<b>")), "{a}");
 }
 
 // A piece from a "<" in one cue to a "}" in a later one would take whole cues with it.
-TEST(StripStyleMarkup, APieceAcrossLinesIsLeftAlone)
+TEST(WithoutStyleMarkup, APieceAcrossLinesIsLeftAlone)
 {
     const QString text = CueDocumentText({"<i>first</i>", "{\\an8}second", "third}"});
-    const QString stripped = StripStyleMarkup(text, text);
+    const QString stripped = WithoutStyleMarkup(text, text);
     EXPECT_EQ(stripped, CueDocumentText({"<i>first</i>", "second", "third}"}));
     EXPECT_EQ(SplitDocumentLines(stripped).size(), SplitDocumentLines(text).size());
 }

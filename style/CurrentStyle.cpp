@@ -1,0 +1,59 @@
+#include "style/CurrentStyle.h"
+
+#include "style/StyleFromDocument.h"
+#include "style/StyleStore.h"
+
+void CurrentStyle::setFields(const StyleFields& fields)
+{
+    m_fields = fields;
+    if (m_fieldsListener)
+        m_fieldsListener();
+}
+
+void CurrentStyle::setDefaultPair()
+{
+    m_pair.setDefault();
+}
+
+void CurrentStyle::choosePair()
+{
+    if (m_fields.isDefault)
+        m_pair.setDefault();
+    else
+        BuildCustomPrefixPair(m_pair, m_fields);
+}
+
+void CurrentStyle::chooseStyle()
+{
+    choosePair();
+    m_pair.StyleIsDefault = m_fields.isDefault ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void CurrentStyle::StyleStartup(const QStringList& formattedLines, bool& customStyleActive,
+                                const StyleStore& store)
+{
+    if (store.ReadStyleValue(QStringLiteral("srtDefault")).isEmpty())
+        store.WriteFirstRunDefaults();
+    LoadStyleFromDocument(formattedLines, customStyleActive, store);
+}
+
+void CurrentStyle::LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive,
+                                         const StyleStore& store)
+{
+    // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
+    StyleFields loaded = m_fields;
+    try {
+        ReadDocumentStyle(formattedLines, customStyleActive, loaded, store);
+    } catch (...) {
+        setFields(loaded);
+        throw;
+    }
+    setFields(loaded);
+}
+
+void CurrentStyle::followDocument(const QStringList& formattedLines, bool& customStyleActive,
+                                  const StyleStore& store)
+{
+    LoadStyleFromDocument(formattedLines, customStyleActive, store);
+    choosePair();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+#include "style/StylePrefix.h"
+
+class StyleStore;
+
+// The style new cues get: the style fields, which the font settings dialog shows and edits, and
+// the prefix pair put before each new cue text. One for the run; the commit, in-place editing,
+// restyling and the preview read it.
+class CurrentStyle {
+public:
+    const StyleFields& fields() const { return m_fields; }
+    // Every setting reaches the listener, changed or not: the dialog then shows the fields as they are.
+    void setFields(const StyleFields& fields);
+    void setFieldsListener(std::function<void()> listener) { m_fieldsListener = std::move(listener); }
+
+    const StylePair& pair() const { return m_pair; }
+    void setDefaultPair();
+    // The pair the default flag chooses (the custom one built from the fields), and StyleIsDefault
+    // with it: what each close of the settings dialog leaves.
+    void chooseStyle();
+
+    // First-run defaults into the store, then the style of the (still empty) document into the fields.
+    void StyleStartup(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
+    // The fields from the formatted document's first cue or the stored defaults; may clear
+    // customStyleActive. A damaged colour throws ConversionError; the fields read before it are set.
+    void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive,
+                               const StyleStore& store);
+    // That, and the pair follows: the document's custom pair, or else the default pair.
+    void followDocument(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
+
+private:
+    void choosePair();
+
+    // As the dialog starts: the default style, with the place a custom style starts from.
+    StyleFields m_fields{{}, 0, {}, {}, CustomLeftText, CustomTopText, true};
+    StylePair m_pair;
+    std::function<void()> m_fieldsListener;
+};
