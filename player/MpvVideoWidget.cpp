@@ -1,7 +1,5 @@
 #include "player/MpvVideoWidget.h"
 
-#include <mpv/render.h>
-
 #include <QPainter>
 #include <QSysInfo>
 #include <utility>
@@ -22,20 +20,32 @@ MpvVideoWidget::MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QWidget(par
     setAttribute(Qt::WA_OpaquePaintEvent);
     player.attachVideoWidget(this);
     connect(&player, &MpvPlayer::videoSizeChanged, this, &MpvVideoWidget::fitFrame);
-    if (!player.handle())
+    if (player.handle())
+        createRenderContext();
+}
+
+void MpvVideoWidget::createRenderContext()
+{
+    if (m_render || !m_player || !m_player->handle())
         return;
+    m_mpv = &m_player->library();
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (const int error = mpv_render_context_create(&m_render, player.handle(), params); error < 0) {
+    if (const int error = m_mpv->mpv_render_context_create(&m_render, m_player->handle(), params);
+        error < 0) {
         m_render = nullptr;
-        qWarning("mpv render context: %s", mpv_error_string(error));
+        qWarning("mpv render context: %s", m_mpv->mpv_error_string(error));
         return;
+    }
+    {
+        const std::lock_guard lock(m_lock);
+        m_quit = false;
     }
     m_renderer = std::thread(&MpvVideoWidget::renderFrames, this);
     // Called on mpv's threads: only wake the render thread.
-    mpv_render_context_set_update_callback(
+    m_mpv->mpv_render_context_set_update_callback(
         m_render,
         [](void* self) {
             auto* widget = static_cast<MpvVideoWidget*>(self);
@@ -65,7 +75,7 @@ void MpvVideoWidget::freeRenderContext()
     }
     m_wake.notify_one();
     m_renderer.join();
-    mpv_render_context_free(std::exchange(m_render, nullptr));
+    m_mpv->mpv_render_context_free(std::exchange(m_render, nullptr));
     {
         const std::lock_guard lock(m_lock);
         m_shown = QImage();
@@ -86,7 +96,7 @@ void MpvVideoWidget::renderFrames()
         const QSize pixels = m_pixels;
         const qreal pixelRatio = m_pixelRatio;
         lock.unlock();
-        const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
+        const bool newFrame = m_mpv->mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
         if (!pixels.isEmpty() && (newFrame || redraw)) {
             if (image.size() != pixels) {
                 image = QImage(pixels, FrameFormat);
@@ -125,7 +135,7 @@ void MpvVideoWidget::draw(QImage& image)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_render, params);
+    m_mpv->mpv_render_context_render(m_render, params);
 }
 
 void MpvVideoWidget::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 #include <thread>
 
 struct mpv_render_context;
+struct MpvLibrary;
 class MpvPlayer;
 
 // Shows the player's video through mpv's software render API: a render thread of the widget has
@@ -17,9 +18,9 @@ class MpvPlayer;
 // frame being drawn. The image holding no bars, what mpv draws over the whole image (the subtitle
 // overlays) lands on the picture, as a subtitle track's text would. No OpenGL is involved, so the
 // window's other widgets repaint cheaply while the video plays.
-// The widget attaches itself to the player, so setPositionRect() moves it and release()
-// frees its render context before mpv goes. Create it before the first file is opened,
-// or mpv has nowhere to send frames and plays sound only.
+// The widget attaches itself to the player, so setPositionRect() moves it, the player gives it
+// its render context when mpv starts, and release() frees that before mpv goes. Create it before
+// the first file is opened, or mpv has nowhere to send frames and plays sound only.
 class MpvVideoWidget : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     explicit MpvVideoWidget(MpvPlayer& player, QWidget* parent = nullptr);
     ~MpvVideoWidget() override;
 
+    // For MpvPlayer, once mpv has started: makes the render context and starts the render thread.
+    void createRenderContext();
     // Stops the render thread and frees the render context; the widget shows black afterwards.
     // Safe to repeat.
     void freeRenderContext();
@@ -44,6 +47,7 @@ private:
     void fitFrame();
 
     QPointer<MpvPlayer> m_player;
+    const MpvLibrary* m_mpv = nullptr;  // set with the render context
     mpv_render_context* m_render = nullptr;
     QRect m_frameRect;  // where the image goes in the widget
     std::atomic_bool m_repaintQueued = false;
@@ -54,8 +58,8 @@ private:
     bool m_newFrame = false;  // mpv has something new to draw
     bool m_redraw = false;    // the picture's size changed: draw even without a new frame
     bool m_quit = false;
-    QSize m_pixels;           // the size to draw at, in device pixels
+    QSize m_pixels;  // the size to draw at, in device pixels
     qreal m_pixelRatio = 1;
-    QImage m_shown;           // the latest finished frame
+    QImage m_shown;  // the latest finished frame
     std::thread m_renderer;
 };
