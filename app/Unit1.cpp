@@ -382,7 +382,8 @@ void TForm1::refreshPositionDisplay()
         return;
     m_paintedPosition = Label1->text();
     Label1->setUpdatesEnabled(true);
-    Label1->adjustSize();
+    // Fixed to the text's size, so the text set at every tick asks no layout pass of its panel.
+    Label1->setFixedSize(Label1->sizeHint());
     Label1->repaint();
     Label1->setUpdatesEnabled(false);
 }

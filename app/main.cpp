@@ -5,12 +5,10 @@
 #include <clocale>
 #include <cstdio>
 
-#include "app/ErrorBox.h"
 #include "app/FontAliases.h"
 #include "app/Language.h"
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
-#include "common/Errors.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
@@ -86,17 +84,12 @@ int main(int argc, char** argv)
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");
 
-    std::unique_ptr<MpvPlayer> player;
-    try {
-        player = std::make_unique<MpvPlayer>();
-    } catch (const Failure& error) {
-        ShowErrorBox(nullptr, error.message());
-        return 1;
-    }
-    auto* videoWidget = new MpvVideoWidget(*player);
+    // libmpv is loaded when the first video opens; a failure then shows in the status line.
+    MpvPlayer player;
+    auto* videoWidget = new MpvVideoWidget(player);
     const auto hotKeys = CreateGlobalHotKeys();
     const StyleStore styleStore = StyleStore::forCurrentUser();
-    TForm1 form(*player, videoWidget, hotKeys.get(), styleStore);
+    TForm1 form(player, videoWidget, hotKeys.get(), styleStore);
     form.show();
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.

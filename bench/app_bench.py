@@ -10,6 +10,7 @@ each run with a fresh home and settings folder:
 Prints one JSON object: seconds, megabytes and percent of one core, with every run's figure and
 every failed run's reason."""
 
+import argparse
 import json
 import os
 import queue
@@ -240,7 +241,7 @@ def summarise(runs, key):
             "failed": failed}
 
 
-def main(app_binary):
+def main(app_binary, parts):
     work = tempfile.mkdtemp(prefix="cuewright-bench-")
     PROGRAMS["cuewright"]["command"] = [app_binary]
     available = [name for name, peer in PROGRAMS.items() if shutil.which(peer["command"][0])]
@@ -254,11 +255,11 @@ def main(app_binary):
         # visual choice on the root window (GDK_VISUALS) probes GL, and leaves its choice there,
         # as in any running session, for the counted rounds.
         warm_up = {}
-        for name in available:
+        for name in available if "startup" in parts else []:
             e2e.run("xprop", "-root", "-remove", "GDK_VISUALS")
             warm_up[name] = start_run(watch, name, work)
-        starts = {name: [] for name in available}
-        for round_ in range(ROUNDS):
+        starts = {name: [] for name in warm_up}
+        for round_ in range(ROUNDS if "startup" in parts else 0):
             # Each round in another order, so no program always follows the same one.
             order = available[round_ % len(available):] + available[:round_ % len(available)]
             for name in order:
@@ -270,15 +271,16 @@ def main(app_binary):
             results[f"{name}_first_start"] = warm_up[name]
 
         playing = {"cuewright": [], "mpv": []}
-        for round_ in range(ROUNDS):
+        for round_ in range(ROUNDS if "playing" in parts else 0):
             for name in (("cuewright", "mpv") if round_ % 2 == 0 else ("mpv", "cuewright")):
                 if name == "cuewright":
                     playing[name].append(cuewright_playing(app_binary, video, work))
                 elif shutil.which("mpv"):
                     playing[name].append(mpv_playing(watch, video, VIDEO_PANEL, work))
-        for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct"):
-            results[f"cuewright_{key}"] = summarise(playing["cuewright"], key)
-        results["mpv_x11_playing_cpu_pct"] = summarise(playing["mpv"], "playing_cpu_pct")
+        if "playing" in parts:
+            for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct"):
+                results[f"cuewright_{key}"] = summarise(playing["cuewright"], key)
+            results["mpv_x11_playing_cpu_pct"] = summarise(playing["mpv"], "playing_cpu_pct")
     finally:
         watch.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -286,4 +288,9 @@ def main(app_binary):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("app_binary")
+    parser.add_argument("--parts", nargs="+", choices=("startup", "playing"), default=["startup", "playing"],
+                        help="what to measure (both by default): start-up and idle beside the peers, CPU while playing")
+    args = parser.parse_args()
+    main(args.app_binary, set(args.parts))

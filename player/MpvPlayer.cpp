@@ -1,7 +1,5 @@
 #include "player/MpvPlayer.h"
 
-#include <mpv/client.h>
-
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -40,13 +38,8 @@ constexpr std::pair<const char*, const char*> OverlayStyle[] = {
 // What the OSD style cannot say: smart wrapping, and the yellow that karaoke fills from.
 constexpr QStringView OverlayEventStart = u"{\\q0\\2c&H00FFFF&}";
 
-QString startFailure(const char* step, int error)
-{
-    return QStringLiteral(u"无法启动播放器（%1）：%2")
-        .arg(QLatin1String(step), QString::fromUtf8(mpv_error_string(error)));
-}
-
-// The reason a file could not be played, in the user's words where we know them.
+// The reason a file could not be played, in the user's words where we know them; empty where
+// only mpv's words for the error say it.
 QString loadFailure(int error, const QString& path)
 {
     const QFileInfo file(path);
@@ -62,7 +55,7 @@ QString loadFailure(int error, const QString& path)
     case MPV_ERROR_LOADING_FAILED:
         return QStringLiteral(u"无法读取文件");
     default:
-        return QString::fromUtf8(mpv_error_string(error));
+        return {};
     }
 }
 
@@ -73,15 +66,34 @@ bool flagOf(const mpv_event_property& property)
 
 }  // namespace
 
-MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent)
+MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent), m_options(options)
 {
-    m_mpv = mpv_create();
-    if (!m_mpv)
+    m_fileWatch.setInterval(1000);
+    connect(&m_fileWatch, &QTimer::timeout, this, &MpvPlayer::checkFile);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    release();
+}
+
+void MpvPlayer::start()
+{
+    if (m_mpv)
+        return;
+    if (!m_lib)
+        m_lib = MpvLibrary::load(m_options.library);
+    mpv_handle* mpv = m_lib->mpv_create();
+    if (!mpv)
         throw Failure(QStringLiteral(u"无法启动播放器：mpv_create 失败（数字格式区域设置须为 C）"));
 
+    // None of mpv's own scripts is ever used: loading them costs memory and threads.
     std::vector<std::pair<const char*, const char*>> settings = {
         {"config", "no"},
         {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         {"osc", "no"},
         {"input-default-bindings", "no"},
@@ -96,28 +108,29 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
         {"video-timing-offset", "0"},
     };
     settings.insert(settings.end(), std::begin(OverlayStyle), std::end(OverlayStyle));
-    settings.push_back({"vo", options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
-    if (!options.audio)
+    settings.push_back(
+        {"vo", m_options.video ? "libmpv" : "null"});  // libmpv: MpvVideoWidget's render context
+    if (!m_options.audio)
         settings.push_back({"ao", "null"});
+    const auto startFailure = [this, mpv](const char* step, int error) {
+        m_lib->mpv_terminate_destroy(mpv);
+        return Failure(
+            QStringLiteral(u"无法启动播放器（%1）：%2").arg(QLatin1String(step), errorText(error)));
+    };
     for (const auto& [name, value] : settings) {
-        if (const int error = mpv_set_option_string(m_mpv, name, value); error < 0) {
-            mpv_terminate_destroy(m_mpv);
-            throw Failure(startFailure(name, error));
-        }
+        if (const int error = m_lib->mpv_set_option_string(mpv, name, value); error < 0)
+            throw startFailure(name, error);
     }
-    if (const int error = mpv_initialize(m_mpv); error < 0) {
-        mpv_terminate_destroy(m_mpv);
-        throw Failure(startFailure("mpv_initialize", error));
-    }
-    mpv_observe_property(m_mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, Pause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
-    m_fileWatch.setInterval(1000);
-    connect(&m_fileWatch, &QTimer::timeout, this, &MpvPlayer::checkFile);
+    if (const int error = m_lib->mpv_initialize(mpv); error < 0)
+        throw startFailure("mpv_initialize", error);
+    m_lib->mpv_observe_property(mpv, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_lib->mpv_observe_property(mpv, Pause, "pause", MPV_FORMAT_FLAG);
+    m_lib->mpv_observe_property(mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_lib->mpv_observe_property(mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
+    m_lib->mpv_observe_property(mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
+    m_mpv = mpv;
     // Called on mpv's threads: only queue a drain, and only one at a time.
-    mpv_set_wakeup_callback(
+    m_lib->mpv_set_wakeup_callback(
         m_mpv,
         [](void* self) {
             auto* player = static_cast<MpvPlayer*>(self);
@@ -125,34 +138,45 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
                 QMetaObject::invokeMethod(player, &MpvPlayer::drainEvents, Qt::QueuedConnection);
         },
         this);
+    // Before the first file, or mpv finds nowhere to show its video.
+    if (m_widget)
+        m_widget->createRenderContext();
+    for (const auto& [layer, events] : std::exchange(m_overlaysBeforeStart, {}))
+        sendOverlay(layer, events);
 }
 
-MpvPlayer::~MpvPlayer()
+QString MpvPlayer::errorText(int error) const
 {
-    release();
+    return QString::fromUtf8(m_lib->mpv_error_string(error));
 }
 
 void MpvPlayer::setUrl(const QString& path)
 {
-    if (!m_mpv)
+    if (m_released)
         return;
     resetMedia();
     m_path = path;
     m_error.clear();
+    try {
+        start();
+    } catch (const Failure& failure) {
+        m_error = failure.message();
+        notifyChange();
+        return;
+    }
     m_opening = true;
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
     notifyChange();
     if (const int error = loadFile(); error < 0)
-        throw Failure(
-            QStringLiteral(u"无法打开 %1：%2").arg(path, QString::fromUtf8(mpv_error_string(error))));
+        throw Failure(QStringLiteral(u"无法打开 %1：%2").arg(path, errorText(error)));
 }
 
 int MpvPlayer::loadFile()
 {
     const QByteArray file = m_path.toUtf8();
     const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
-    return mpv_command_async(m_mpv, 0, command);
+    return m_lib->mpv_command_async(m_mpv, 0, command);
 }
 
 void MpvPlayer::play()
@@ -249,7 +273,7 @@ MediaPlayer::FrameReading MpvPlayer::currentFrame() const
 
 int MpvPlayer::playState() const
 {
-    if (!m_mpv)
+    if (m_released)
         return Released;
     if (m_opening)
         return Opening;
@@ -293,14 +317,22 @@ QString MpvPlayer::playStateText() const
 
 void MpvPlayer::setPositionRect(const QRect& rect)
 {
-    if (m_mpv && m_widget)
+    if (!m_released && m_widget)
         m_widget->setGeometry(rect);
 }
 
 void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
 {
-    if (!m_mpv)
+    if (m_released)
         return;
+    if (!m_mpv)
+        m_overlaysBeforeStart[layer] = events;
+    else
+        sendOverlay(layer, events);
+}
+
+void MpvPlayer::sendOverlay(int layer, const QString& events)
+{
     QString data;
     for (const QStringView line : QStringView(events).split(u'\n', Qt::SkipEmptyParts)) {
         data += OverlayEventStart;
@@ -329,9 +361,8 @@ void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
     mpv_node command;
     command.format = MPV_FORMAT_NODE_MAP;
     command.u.list = &map;
-    if (const int error = mpv_command_node_async(m_mpv, 0, &command); error < 0)
-        throw Failure(
-            QStringLiteral(u"无法显示字幕预览：%1").arg(QString::fromUtf8(mpv_error_string(error))));
+    if (const int error = m_lib->mpv_command_node_async(m_mpv, 0, &command); error < 0)
+        throw Failure(QStringLiteral(u"无法显示字幕预览：%1").arg(errorText(error)));
 }
 
 void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)
@@ -341,15 +372,19 @@ void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)
 
 void MpvPlayer::release()
 {
-    if (!m_mpv)
+    if (m_released)
         return;
+    m_released = true;
     // The render context must go before the core it renders for.
     if (m_widget)
         m_widget->freeRenderContext();
     m_widget = nullptr;
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     m_changed = nullptr;
-    mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
+    m_overlaysBeforeStart.clear();
+    if (m_mpv) {
+        m_lib->mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        m_lib->mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
+    }
     resetMedia();
     m_opening = false;
     m_error.clear();
@@ -360,7 +395,7 @@ void MpvPlayer::drainEvents()
     m_drainQueued = false;
     bool any = false;
     while (m_mpv) {
-        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        const mpv_event* event = m_lib->mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -418,6 +453,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             resetMedia();
             m_opening = false;
             m_error = loadFailure(end.error, m_path);
+            if (m_error.isEmpty())
+                m_error = errorText(end.error);
         }
         break;
     }
@@ -451,7 +488,7 @@ void MpvPlayer::setPaused(bool paused)
 {
     m_paused = paused;
     int flag = paused ? 1 : 0;
-    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    m_lib->mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 int MpvPlayer::seekTo(double seconds)
@@ -461,7 +498,7 @@ int MpvPlayer::seekTo(double seconds)
     m_eof = false;
     const QByteArray where = QByteArray::number(seconds, 'g', 17);
     const char* command[] = {"seek", where.constData(), "absolute+exact", nullptr};
-    const int error = mpv_command_async(m_mpv, ++m_seekSerial, command);
+    const int error = m_lib->mpv_command_async(m_mpv, ++m_seekSerial, command);
     if (error < 0)
         m_target.reset();
     return error;
@@ -470,9 +507,7 @@ int MpvPlayer::seekTo(double seconds)
 void MpvPlayer::seekOrThrow(double seconds)
 {
     if (const int error = seekTo(seconds); error < 0)
-        throw Failure(QStringLiteral(u"无法跳到 %1 秒：%2")
-                          .arg(seconds)
-                          .arg(QString::fromUtf8(mpv_error_string(error))));
+        throw Failure(QStringLiteral(u"无法跳到 %1 秒：%2").arg(seconds).arg(errorText(error)));
 }
 
 void MpvPlayer::videoParamsChanged(const mpv_event_property& property)

@@ -9,13 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "player/MediaPlayer.h"
+#include "player/MpvLibrary.h"
 
-struct mpv_handle;
-struct mpv_event;
-struct mpv_event_property;
 class MpvVideoWidget;
 
 struct MpvPlayerOptions {
@@ -23,11 +22,15 @@ struct MpvPlayerOptions {
     bool video = true;
     // Off: no sound device at all (ao=null), which also spares probing for one at every load.
     bool audio = true;
+    // The libmpv to load when the first file opens.
+    const char* library = MpvLibraryName;
 };
 
 // MediaPlayer on libmpv. Every read answers from state kept up to date by mpv's
 // property observations, drained on the GUI thread, so no read ever waits for mpv.
 // Commands are sent asynchronously; play, pause and seeks show in the reads at once.
+// libmpv is loaded and mpv started by the first setUrl(); if either fails, that open fails
+// and status() says why, and the next setUrl() tries again.
 //
 // setlocale(LC_NUMERIC, "C") must have been called after QApplication was constructed,
 // or mpv refuses to start. Windowed players need an MpvVideoWidget, created and shown
@@ -50,7 +53,6 @@ public:
     // Tests and benchmarks run with no outputs at all; playback still keeps real time.
     static constexpr MpvPlayerOptions Headless{.video = false, .audio = false};
 
-    // Creates and initialises mpv; throws Failure with the reason when it cannot.
     explicit MpvPlayer(MpvPlayerOptions options = {}, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
@@ -70,9 +72,11 @@ public:
     void release() override;
     void setChangeListener(std::function<void()> listener) override { m_changed = std::move(listener); }
 
-    // For MpvVideoWidget: the handle its render context is made from (null after
-    // release), and the widget that release() must free before mpv goes.
+    // For MpvVideoWidget: the handle its render context is made from (null until mpv has
+    // started and after release) with the library's functions, and the widget that is given
+    // its render context when mpv starts and that release() must free before mpv goes.
     mpv_handle* handle() const { return m_mpv; }
+    const MpvLibrary& library() const { return *m_lib; }
     void attachVideoWidget(MpvVideoWidget* widget);
     // The open video's picture in pixels as decoded and as shown (aspect applied), both turned
     // as it is shown; empty while unknown.
@@ -87,6 +91,7 @@ signals:
     void videoSizeChanged();
 
 private:
+    void start();  // throws Failure
     void drainEvents();
     void notifyChange() const;
     void handleEvent(const mpv_event& event);
@@ -99,8 +104,14 @@ private:
     QString playStateText() const;
     int loadFile();  // mpv's error code
     void videoParamsChanged(const mpv_event_property& property);
+    void sendOverlay(int layer, const QString& events);
+    QString errorText(int error) const;
 
+    const MpvPlayerOptions m_options;
+    std::optional<MpvLibrary> m_lib;
     mpv_handle* m_mpv = nullptr;
+    bool m_released = false;
+    std::map<int, QString> m_overlaysBeforeStart;  // shown once mpv has started
     QPointer<MpvVideoWidget> m_widget;
     std::atomic_bool m_drainQueued = false;
     std::function<void()> m_changed;

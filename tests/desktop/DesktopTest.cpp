@@ -89,10 +89,6 @@ TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
     MpvVideoWidget widget{player, &window};
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // A client of its own on the same player sees libass's log of the fonts it selects.
-    mpv_handle* log = mpv_create_client(player.handle(), "fonts");
-    ASSERT_NE(log, nullptr);
-    ASSERT_EQ(mpv_request_log_messages(log, "v"), 0);
 
     const struct {
         const char* named;
@@ -108,6 +104,11 @@ TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
     }
     player.setUrl(TestVideoPath(TestVideo::BlackClip));
     player.stop();
+    // A client of its own on the same player, started by the open, sees libass's log of the fonts
+    // it selects.
+    mpv_handle* log = mpv_create_client(player.handle(), "fonts");
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(mpv_request_log_messages(log, "v"), 0);
     player.setSubtitleOverlay(0, events);
 
     QMap<QString, QString> selected;  // font name -> the file libass took for it
