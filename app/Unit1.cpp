@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/ErrorBox.h"
+#include "app/HeldHotKeysBox.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "common/Text.h"
@@ -145,8 +146,12 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.
-    if (m_hotKeys)
-        m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
+    if (m_hotKeys) {
+        const std::vector<HotKey> held = m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
+        // Told once the window is up, over it.
+        if (!held.empty())
+            QTimer::singleShot(0, this, [this, held] { ShowHeldHotKeysBox(this, held); });
+    }
 }
 
 TForm1::~TForm1()

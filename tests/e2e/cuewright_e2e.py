@@ -131,11 +131,30 @@ def read_srt(path):
     return data, list(srt.parse(data.decode("utf-8"), ignore_errors=False))
 
 
+def stop(process):
+    """Ends the process, asking first."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def app_env(workdir):
+    """The environment for the app under test: settings and a runtime folder of its own, so that neither a
+    program the user runs nor another test's stands in for it (it runs once per user)."""
+    run_dir = os.path.join(workdir, "run")
+    os.makedirs(run_dir, mode=0o700, exist_ok=True)
+    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_RUNTIME_DIR=run_dir)
+
+
 class App:
     """The built app, started with a settings folder of its own."""
 
     def __init__(self, binary, workdir):
-        self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+        self.env = app_env(workdir)
         self.log = open(os.path.join(workdir, "app.log"), "wb")
         self.process = subprocess.Popen([binary], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = find_window("Subwright")
@@ -192,10 +211,5 @@ class App:
         return found
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop(self.process)
         self.log.close()
