@@ -88,8 +88,9 @@ protected:
                 inside = inside || (x + 0.5 > left && x + 0.5 < right);
                 nearEdge = nearEdge || std::abs(x + 0.5 - left) <= 1 || std::abs(x + 0.5 - right) <= 1;
             }
-            if (!nearEdge)
+            if (!nearEdge) {
                 EXPECT_EQ(shaded[x], inside) << "column " << x << " at " << position << " s";
+            }
         }
     }
 };
@@ -115,8 +116,9 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
         expectRanges(committed, position, {playhead, mark});
         const QImage image = strip()->grab().toImage();
         EXPECT_EQ(image.pixel(playhead, 1), TimelineStrip::PlayheadColour) << position;
-        if (mark >= 0 && mark < image.width() && mark != playhead)
+        if (mark >= 0 && mark < image.width() && mark != playhead) {
             EXPECT_EQ(image.pixel(mark, 1), TimelineStrip::StartMarkColour) << position;
+        }
     }
 
     // Each range carries its number: light pixels in it.
