@@ -11,10 +11,16 @@
 
 namespace {
 
-// The runtime folder belongs to the user alone, so the names in it are per user.
+// A folder that belongs to the user alone, so the names in it are per user: the runtime folder where
+// there is one; elsewhere (Windows, where that is the home folder) the user's temporary folder.
 QString runtimePath(const QString& name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const auto folder = QStandardPaths::RuntimeLocation;
+#else
+    const auto folder = QStandardPaths::TempLocation;
+#endif
+    return QDir(QStandardPaths::writableLocation(folder)).filePath(name);
 }
 
 // How long a later start waits for the running one, which may itself be just starting or busy.

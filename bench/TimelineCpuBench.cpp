@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
@@ -19,12 +18,10 @@
 #include <vector>
 
 #include "app/TimelineStrip.h"
-#include "app/Unit1.h"
-#include "player/MpvPlayer.h"
-#include "player/MpvVideoWidget.h"
-#include "style/StyleStore.h"
 #include "subtitles/VideoOpener.h"
 #include "support/TestVideo.h"
+
+#include "BenchWindow.h"
 
 namespace {
 
@@ -60,12 +57,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    QTemporaryDir config;
-    MpvPlayer player;
-    auto* widget = new MpvVideoWidget(player);
-    const StyleStore store(config.filePath(QStringLiteral("Cuewright.conf")));
-    TForm1 form(player, widget, nullptr, store);
-    form.show();
+    BenchWindow window;
+    MpvPlayer& player = window.player;
+    TForm1& form = window.form;
     form.opener().open(TestVideoPath(TestVideo::Clip));
     auto* strip = form.findChild<TimelineStrip*>();
     std::map<std::string, std::vector<double>> figures;

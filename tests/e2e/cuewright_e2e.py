@@ -11,6 +11,7 @@ moment it was made, so tests derive their tolerances from them and from the fram
 
 import os
 import subprocess
+import tempfile
 import time
 
 import srt
@@ -142,12 +143,23 @@ def stop(process):
             process.wait()
 
 
+_runtime_dirs = {}
+
+
+def runtime_dir(workdir):
+    """The runtime folder of the app started for this work folder, the same for every start. Made in the
+    display's own runtime folder where there is one, else under /tmp: the app's socket path in it must stay
+    within the 107 bytes a local socket's path may have, which a work folder deep in a temporary folder
+    may not."""
+    if workdir not in _runtime_dirs:
+        _runtime_dirs[workdir] = tempfile.mkdtemp(prefix="cw", dir=os.environ.get("XDG_RUNTIME_DIR", "/tmp"))
+    return _runtime_dirs[workdir]
+
+
 def app_env(workdir):
     """The environment for the app under test: settings and a runtime folder of its own, so that neither a
     program the user runs nor another test's stands in for it (it runs once per user)."""
-    run_dir = os.path.join(workdir, "run")
-    os.makedirs(run_dir, mode=0o700, exist_ok=True)
-    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_RUNTIME_DIR=run_dir)
+    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_RUNTIME_DIR=runtime_dir(workdir))
 
 
 class App:

@@ -68,7 +68,7 @@ def after_kill(program, probe, work):
     e2e.find_window("Subwright")
     crashed.send_signal(signal.SIGKILL)
     crashed.wait()
-    assert os.path.exists(os.path.join(work, "run", "cuewright.lock")), "the killed run left no lock to test"
+    assert os.path.exists(os.path.join(e2e.runtime_dir(work), "cuewright.lock")), "the killed run left no lock"
     e2e.wait_for(lambda: not e2e.run("xdotool", "search", "--onlyvisible", "--name", "^Subwright$",
                                      check=False).stdout.split(), what="the killed window to go")
     fresh = start(program, work, "fresh")
