@@ -84,9 +84,11 @@ void TimelineStrip::paintEvent(QPaintEvent*)
         const int right = int(std::floor(x(cue.end / 1000.0)));
         const QRect range(left, CueMargin, std::max(right - left, 1), height() - 2 * CueMargin);
         painter.fillRect(range, QColor::fromRgb(CueShade));
-        painter.setPen(Qt::white);
-        painter.drawText(range.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         QString::number(cue.number));
+        if (cue.number >= 0) {
+            painter.setPen(Qt::white);
+            painter.drawText(range.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                             QString::number(cue.number));
+        }
     }
 
     const auto line = [&](double seconds, QRgb colour) {

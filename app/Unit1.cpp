@@ -288,7 +288,7 @@ void TForm1::wireHandlers()
     // Each change costs the preview what it changed, so it is shown with the save.
     m_docs.setFormattedChangeListener([this] {
         RunReported(this, [this] { m_preview->documentChanged(); });
-        m_timeline->follow();  // the plain cue list has changed first
+        m_timeline->follow();  // the cue list it shows changes along with the formatted document
     });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));

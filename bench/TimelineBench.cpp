@@ -1,6 +1,7 @@
 // The timeline strip's own cost: one paint as playback moves it on by a column, at 100, 1,000 and
-// 10,000 cues, the check it makes once a frame when nothing moved, and the first paint after a whole
-// cue list was loaded (its index read afresh). While playing it paints at most once a frame.
+// 10,000 cues, the check it makes once a frame when nothing moved, the first paint after a whole cue list
+// was loaded (its index read afresh) and after a keystroke in a cue's text. While playing it paints at
+// most once a frame.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -82,6 +83,25 @@ void BM_FirstPaintAfterLoad(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_FirstPaintAfterLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A keystroke in a cue's text while the list is edited: the line changes in place.
+void BM_PaintAfterACueTextChanged(benchmark::State& bench)
+{
+    const int cues = int(bench.range(0));
+    Strip s(cues);
+    s.paint();
+    const qsizetype textLine = qsizetype(cues / 2) * 4 + 2;
+    const QString text = s.plain.lines()[textLine];
+    bool typed = false;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        s.plain.setLine(textLine, typed ? text : text + u'x');
+        typed = !typed;
+        bench.ResumeTiming();
+        s.paint();
+    }
+}
+BENCHMARK(BM_PaintAfterACueTextChanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

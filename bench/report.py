@@ -326,8 +326,9 @@ def main(folder, out):
         "CPU is the process's CPU time over the stretch, in percent of one core. Within noise: the medians differ "
         "by no more than the spread of the hidden runs. `build/bench/bench_timeline` (Google Benchmark, offscreen, fake "
         "player): one paint of the strip as playback moves it on by a column (it paints at most once a frame, "
-        "about 18 times a second while playing), the check it makes once a frame when nothing moved, and the "
-        "first paint after a whole cue list was loaded.",
+        "about 18 times a second while playing), the check it makes once a frame when nothing moved, the first "
+        "paint after a whole cue list was loaded, and the paint after a keystroke in a cue's text while the list "
+        "is edited.",
         "xvfb-run -a -s '-screen 0 1280x800x24' build/bench/bench_timeline_cpu; build/bench/bench_timeline "
         "--benchmark_format=json")
     strip = f.get("timeline_cpu") or {}
@@ -348,6 +349,10 @@ def main(folder, out):
              "", "")
     for cues in (100, 1000, 10000):
         page.row(f"First paint after loading a {cues:,}-cue list", ms(gb(g, f"BM_FirstPaintAfterLoad/{cues}")), "", "")
+    for cues in (100, 1000, 10000):
+        value = gb(g, f"BM_PaintAfterACueTextChanged/{cues}", unit="us")
+        page.row(f"Paint after a keystroke in a cue's text, {cues:,} cues", "not measured" if value is None else
+                 f"{num(value)} µs", "", "")
 
     # --- Key press to delivery ----------------------------------------------------------------------
     page.section(

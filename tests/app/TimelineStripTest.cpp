@@ -131,13 +131,16 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
             light += qGray(image.pixel(x, y)) > 200;
     EXPECT_GT(light, 0);
 
-    // An edited time line moves its range; the list is read afresh.
+    // An edited time line moves its range.
     SubtitleDocument& plain = form.documents().plain();
     const qsizetype timeLine = plain.lines().indexOf(QStringLiteral("00:00:05,000 --> 00:00:07,250"));
     ASSERT_GE(timeLine, 0) << plain.lines().join(u'|').toStdString();
     plain.setLine(timeLine, QStringLiteral("00:00:06,000 --> 00:00:08,500"));
-    expectRanges({committed[0], {6.0, 8.5}, cues[2], cues[3]}, markAt,
-                 {int(std::floor(column(markAt, markAt)))});
+    const std::vector<int> markColumn{int(std::floor(column(markAt, markAt)))};
+    expectRanges({committed[0], {6.0, 8.5}, cues[2], cues[3]}, markAt, markColumn);
+    // A whole new list shows only its own cues.
+    plain.replaceText(QStringLiteral("1\r\n00:00:08,000 --> 00:00:09,000\r\nnew\r\n\r\n"));
+    expectRanges({{8.0, 9.0}}, markAt, markColumn);
 }
 
 TEST_F(TimelineStripTest, AClickSeeksToTheTimeUnderThePointerAndTheWheelByASecondANotch)
