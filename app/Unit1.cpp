@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include "app/ErrorBox.h"
+#include "app/HeldHotKeysBox.h"
+#include "app/TimelineStrip.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "common/Text.h"
@@ -147,8 +149,12 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.
-    if (m_hotKeys)
-        m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
+    if (m_hotKeys) {
+        const std::vector<HotKey> held = m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
+        // Told once the window is up, over it.
+        if (!held.empty())
+            QTimer::singleShot(0, this, [this, held] { ShowHeldHotKeysBox(this, held); });
+    }
 }
 
 TForm1::~TForm1()
@@ -191,6 +197,9 @@ void TForm1::createControls()
         m_videoWidget->setFocusPolicy(Qt::NoFocus);
     }
     Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
+    // In the free room under the status line.
+    m_timeline = place(new TimelineStrip(m_player, m_state, m_docs.plain(), Panel1), "TimelineStrip", 32, 450,
+                       355, 26);
 
     Edit1 = timeBox(Panel1, "Edit1", 419);
     Edit2 = timeBox(Panel1, "Edit2", 563);
@@ -279,8 +288,10 @@ void TForm1::wireHandlers()
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
     // Each change costs the preview what it changed, so it is shown with the save.
-    m_docs.setFormattedChangeListener(
-        [this] { RunReported(this, [this] { m_preview->documentChanged(); }); });
+    m_docs.setFormattedChangeListener([this] {
+        RunReported(this, [this] { m_preview->documentChanged(); });
+        m_timeline->follow();  // the cue list it shows changes along with the formatted document
+    });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
@@ -378,6 +389,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::refreshPositionDisplay()
 {
+    m_timeline->follow();
     if (Label1->text() == m_paintedPosition)
         return;
     m_paintedPosition = Label1->text();

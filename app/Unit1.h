@@ -22,6 +22,7 @@ class QTimer;
 class Reopen;
 class StyleStore;
 class TFontOptionForm;
+class TimelineStrip;
 class VideoOpener;
 enum class HotKey;
 
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<Reopen> m_reopen;
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
+    TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     QTimer* m_positionRefresh;
     QTimer* m_typedPreview;
     QString m_paintedPosition;

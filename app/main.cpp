@@ -7,6 +7,7 @@
 
 #include "app/FontAliases.h"
 #include "app/Language.h"
+#include "app/SingleInstance.h"
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "player/MpvPlayer.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv)
     nameApplication();
     UseProgramLanguage(app);
     const QString video = videoFromCommandLine(app, argv[0]);
+    // A second start brings the running window to the front and ends; the video it names is not opened.
+    SingleInstance instance;
+    if (!instance.claim())
+        return instance.summonRunning() ? 0 : 1;
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // The desktop matches the window to its entry (and so its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.cuewright.Cuewright"));
@@ -91,6 +96,7 @@ int main(int argc, char** argv)
     const StyleStore styleStore = StyleStore::forCurrentUser();
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore);
     form.show();
+    instance.onSummon([&form] { BringToFront(form); });
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())

@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <clocale>
@@ -24,8 +23,9 @@
 #include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
-#include "style/StyleStore.h"
 #include "subtitles/VideoOpener.h"
+
+#include "BenchWindow.h"
 
 namespace {
 
@@ -85,12 +85,10 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i)
         starts << std::atof(argv[i]);
 
-    QTemporaryDir config;
-    MpvPlayer player;
-    auto* widget = new MpvVideoWidget(player);
-    const StyleStore store(config.filePath(QStringLiteral("Cuewright.conf")));
-    TForm1 form(player, widget, nullptr, store);
-    form.show();
+    BenchWindow window;
+    MpvPlayer& player = window.player;
+    MpvVideoWidget* widget = window.widget;
+    TForm1& form = window.form;
     CaptureState& state = form.state();
     form.opener().open(video);
     if (!runUntil([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))

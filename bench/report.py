@@ -317,6 +317,43 @@ def main(folder, out):
     page.row("Seek back within a keyframe interval to playing at the target", ms(seek.get("median_ms")) +
              f" (worst {ms(seek.get('max_ms'))})", "≤ 50 ms", verdict(seek.get("median_ms"), 50, unit="ms"))
 
+    # --- The timeline strip -------------------------------------------------------------------------
+    page.section(
+        "The timeline strip",
+        "`build/bench/bench_timeline_cpu` under X: the main window with the real player and video widget, the "
+        "30 s test clip opened as the user opens one, then five rounds of 3 s paused and 3 s playing, the strip "
+        "shown in one half of each round and hidden in the other (the order alternating), all in one process. "
+        "CPU is the process's CPU time over the stretch, in percent of one core. Within noise: the medians differ "
+        "by no more than the spread of the hidden runs. `build/bench/bench_timeline` (Google Benchmark, offscreen, fake "
+        "player): one paint of the strip as playback moves it on by a column (it paints at most once a frame, "
+        "about 18 times a second while playing), the check it makes once a frame when nothing moved, the first "
+        "paint after a whole cue list was loaded, and the paint after a keystroke in a cue's text while the list "
+        "is edited.",
+        "xvfb-run -a -s '-screen 0 1280x800x24' build/bench/bench_timeline_cpu; build/bench/bench_timeline "
+        "--benchmark_format=json")
+    strip = f.get("timeline_cpu") or {}
+    for state, target in (("paused", None), ("playing", 1.0)):
+        shown, hidden = strip.get(f"{state}_strip_shown"), strip.get(f"{state}_strip_hidden")
+        page.row(f"Whole program {state}, strip shown", spread(shown, "%"), "", "")
+        page.row(f"Whole program {state}, strip hidden", spread(hidden, "%"), "", "")
+        difference = None if med(shown) is None or med(hidden) is None else med(shown) - med(hidden)
+        limit = target if target else (None if not hidden else hidden["max"] - hidden["min"])
+        page.row(f"Strip shown minus hidden, {state}", "not measured" if difference is None else f"{num(difference)} %",
+                 f"≤ {target} % of a core" if target else "within noise", verdict(difference, limit, unit="%"))
+    for cues in (100, 1000, 10000):
+        value = gb(g, f"BM_PaintOneColumnOn/{cues}", unit="us")
+        page.row(f"One paint, playback a column on, {cues:,} cues", "not measured" if value is None else
+                 f"{num(value)} µs", "", "")
+    value = gb(g, "BM_FollowWithNothingMoved", unit="us")
+    page.row("The check once a frame, nothing moved", "not measured" if value is None else f"{num(value * 1000)} ns",
+             "", "")
+    for cues in (100, 1000, 10000):
+        page.row(f"First paint after loading a {cues:,}-cue list", ms(gb(g, f"BM_FirstPaintAfterLoad/{cues}")), "", "")
+    for cues in (100, 1000, 10000):
+        value = gb(g, f"BM_PaintAfterACueTextChanged/{cues}", unit="us")
+        page.row(f"Paint after a keystroke in a cue's text, {cues:,} cues", "not measured" if value is None else
+                 f"{num(value)} µs", "", "")
+
     # --- Key press to delivery ----------------------------------------------------------------------
     page.section(
         "Key press to delivery",

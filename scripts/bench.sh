@@ -54,6 +54,8 @@ stage "memory over 2,000 cues (memory_bench.py)" 900 "$out/memory.json" \
   "${display[@]}" "$python" "$root/bench/memory_bench.py" "$root/build/cuewright"
 stage "key press to delivery (bench_keys)" 600 "$out/keys.json" "${display[@]}" "$bin/bench_keys"
 stage "audio envelope and speech (bench_audio)" 900 "$out/audio.json" "$bin/bench_audio"
+stage "timeline strip (bench_timeline)" 300 "$out/timeline.json" "$bin/bench_timeline" --benchmark_format=json
+stage "timeline strip CPU (bench_timeline_cpu)" 300 "$out/timeline_cpu.json" "${display[@]}" "$bin/bench_timeline_cpu"
 echo "$(cut -d' ' -f1-3 /proc/loadavg) end" >>"$out/load.txt"
 
 "$python" "$root/bench/report.py" "$out" "$root/BENCHMARKS.md"

@@ -48,6 +48,10 @@ unset WAYLAND_DISPLAY
 export TMPDIR="$dir/tmp"
 mkdir "$TMPDIR"
 export QT_QPA_PLATFORM=xcb  # even when the session asks Qt for Wayland
+# The program runs once per user and keeps its lock in the runtime folder: one of the display's own, so a
+# program the user runs, or another display's tests, never stand in for the one under test.
+export XDG_RUNTIME_DIR="$dir/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # setsid: the command and its children form one process group that stop() can end together. A script's
 # background child leads no group, so setsid needs no fork and its pid is the new group's id.

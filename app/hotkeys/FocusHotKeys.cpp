@@ -7,7 +7,7 @@ FocusHotKeys::~FocusHotKeys()
     release();
 }
 
-void FocusHotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
+std::vector<HotKey> FocusHotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 {
     release();
     for (HotKey key : AllHotKeys) {
@@ -18,6 +18,7 @@ void FocusHotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [onPress, key] { onPress(key); });
         m_shortcuts.emplace_back(shortcut);
     }
+    return {};  // shortcuts of the program's own windows are never held by another program
 }
 
 void FocusHotKeys::release()

@@ -12,7 +12,7 @@ class FocusHotKeys final : public GlobalHotKeys {
 public:
     ~FocusHotKeys() override;
 
-    void claim(QWidget* window, std::function<void(HotKey)> onPress) override;
+    std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) override;
     void release() override;
 
 private:

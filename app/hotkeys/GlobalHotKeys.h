@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -19,8 +20,9 @@ public:
 
     // Claims the keys for window (a claim already held is given back first). Each press then calls onPress on
     // the GUI thread from the event loop, between events as a click is, never in the middle of other code; a
-    // key that cannot be claimed is named in one line on standard error and the others still work.
-    virtual void claim(QWidget* window, std::function<void(HotKey)> onPress) = 0;
+    // key that cannot be claimed is named in one line on standard error and the others still work. Returns
+    // the keys that another program holds, in claiming order; empty when every key was claimed.
+    virtual std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) = 0;
     // Gives the keys back to the system; onPress is not called again. Harmless when nothing is claimed.
     virtual void release() = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "app/hotkeys/GlobalHotKeys.h"
 
-// A key held by another program is no reason to stop or to show a box: its button still works by mouse.
+// A key held by another program is no reason to stop: its button still works by mouse.
 inline void reportUnclaimedHotKey(HotKey key)
 {
     std::fprintf(stderr, "Hot key %s is held by another program; use its button instead.\n", hotKeyName(key));

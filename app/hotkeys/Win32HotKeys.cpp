@@ -10,16 +10,20 @@ Win32HotKeys::~Win32HotKeys()
     release();
 }
 
-void Win32HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
+std::vector<HotKey> Win32HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 {
     release();
     m_claim = Win32HotKeyApi::claimKeys(reinterpret_cast<void*>(window->winId()));
+    std::vector<HotKey> held;
     for (int i = 0; i < Win32HotKeyApi::KeyCount; ++i) {
-        if (!m_claim->registered[i])
+        if (!m_claim->registered[i]) {
             reportUnclaimedHotKey(AllHotKeys[i]);
+            held.push_back(AllHotKeys[i]);
+        }
     }
     m_queue.setTarget(window, std::move(onPress));
     qApp->installNativeEventFilter(this);
+    return held;
 }
 
 void Win32HotKeys::release()

@@ -13,7 +13,7 @@ class Win32HotKeys final : public GlobalHotKeys, private QAbstractNativeEventFil
 public:
     ~Win32HotKeys() override;
 
-    void claim(QWidget* window, std::function<void(HotKey)> onPress) override;
+    std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) override;
     void release() override;
 
 private:

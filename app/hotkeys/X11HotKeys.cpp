@@ -67,20 +67,24 @@ X11HotKeys::~X11HotKeys()
     release();
 }
 
-void X11HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
+std::vector<HotKey> X11HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 {
     release();
     // The root of the window's own screen, should the display have several.
     m_root = rootOf(m_connection, static_cast<xcb_window_t>(window->winId()));
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+    std::vector<HotKey> held;
     for (HotKey key : AllHotKeys) {
-        if (!grab(key, keycodesOf(symbols, key)))
+        if (!grab(key, keycodesOf(symbols, key))) {
             reportUnclaimedHotKey(key);
+            held.push_back(key);
+        }
     }
     xcb_key_symbols_free(symbols);
     m_queue.setTarget(window, std::move(onPress));
     m_claimed = true;
     qApp->installNativeEventFilter(this);
+    return held;
 }
 
 void X11HotKeys::release()

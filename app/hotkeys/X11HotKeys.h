@@ -14,7 +14,7 @@ public:
     X11HotKeys();
     ~X11HotKeys() override;
 
-    void claim(QWidget* window, std::function<void(HotKey)> onPress) override;
+    std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) override;
     void release() override;
 
 private:

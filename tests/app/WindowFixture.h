@@ -27,7 +27,11 @@ inline QByteArray readBytes(const QString& path)
 // Hot keys that the test presses, as the platform would deliver them.
 class RecordingHotKeys : public GlobalHotKeys {
 public:
-    void claim(QWidget*, std::function<void(HotKey)> onPress) override { m_onPress = std::move(onPress); }
+    std::vector<HotKey> claim(QWidget*, std::function<void(HotKey)> onPress) override
+    {
+        m_onPress = std::move(onPress);
+        return {};
+    }
     void release() override { m_onPress = nullptr; }
 
     // Does nothing once the keys are given back.

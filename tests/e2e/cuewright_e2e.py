@@ -11,6 +11,7 @@ moment it was made, so tests derive their tolerances from them and from the fram
 
 import os
 import subprocess
+import tempfile
 import time
 
 import srt
@@ -131,11 +132,41 @@ def read_srt(path):
     return data, list(srt.parse(data.decode("utf-8"), ignore_errors=False))
 
 
+def stop(process):
+    """Ends the process, asking first."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+_runtime_dirs = {}
+
+
+def runtime_dir(workdir):
+    """The runtime folder of the app started for this work folder, the same for every start. Made in the
+    display's own runtime folder where there is one, else under /tmp: the app's socket path in it must stay
+    within the 107 bytes a local socket's path may have, which a work folder deep in a temporary folder
+    may not."""
+    if workdir not in _runtime_dirs:
+        _runtime_dirs[workdir] = tempfile.mkdtemp(prefix="cw", dir=os.environ.get("XDG_RUNTIME_DIR", "/tmp"))
+    return _runtime_dirs[workdir]
+
+
+def app_env(workdir):
+    """The environment for the app under test: settings and a runtime folder of its own, so that neither a
+    program the user runs nor another test's stands in for it (it runs once per user)."""
+    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_RUNTIME_DIR=runtime_dir(workdir))
+
+
 class App:
     """The built app, started with a settings folder of its own."""
 
     def __init__(self, binary, workdir):
-        self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+        self.env = app_env(workdir)
         self.log = open(os.path.join(workdir, "app.log"), "wb")
         self.process = subprocess.Popen([binary], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = find_window("Subwright")
@@ -192,10 +223,5 @@ class App:
         return found
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop(self.process)
         self.log.close()

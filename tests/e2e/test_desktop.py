@@ -17,17 +17,9 @@ def run(*args, **kw):
 
 
 def start(program, work, *args):
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env = e2e.app_env(work)
     log = open(os.path.join(work, "app.log"), "wb")
     return subprocess.Popen([program, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        process.kill()
 
 
 def command_line(program, work):
@@ -105,7 +97,7 @@ def window(program, work):
         e2e.wait_for(lambda: not run("xdotool", "search", "--onlyvisible", "--name", "^打开$").stdout,
                      what="the file dialog to close")
     finally:
-        stop(app)
+        e2e.stop(app)
 
 
 def open_argument(program, work):
@@ -136,7 +128,7 @@ def open_argument(program, work):
         x, y = int(place["X"]), int(place["Y"])
         e2e.wait_for(lambda: e2e.colours_in(x + 52, y + 127, 300, 260) > 50, what="the video in its panel")
     finally:
-        stop(app)
+        e2e.stop(app)
 
 
 if __name__ == "__main__":

@@ -146,9 +146,9 @@ protected:
         hotKeys = CreateGlobalHotKeys();
     }
 
-    void claim()
+    std::vector<HotKey> claim()
     {
-        hotKeys->claim(&window, [this](HotKey key) { calls << hotKeyName(key); });
+        return hotKeys->claim(&window, [this](HotKey key) { calls << hotKeyName(key); });
     }
 
     QWidget window;  // stands for the main window; never shown, like one that has lost the focus
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(X11HotKeysTest, EachKeyReachesTheHandlerOncePerPressAndNotTheFocusedWindow)
 {
-    claim();
+    EXPECT_TRUE(claim().empty());
     for (const QString& key : AllNames) {
         ASSERT_TRUE(press({key}));
         ASSERT_TRUE(arrives([&] { return calls.contains(key); })) << key.toStdString();
@@ -294,7 +294,7 @@ TEST_F(X11HotKeysTest, ReleaseGivesEveryKeyBackInEveryLockState)
     }
 }
 
-TEST_F(X11HotKeysTest, KeyHeldByAnotherProgramIsNamedOnStderrAndTheOthersStillWork)
+TEST_F(X11HotKeysTest, KeyHeldByAnotherProgramIsNamedOnStderrAndReturnedAndTheOthersStillWork)
 {
     OtherXClient holder;
     ASSERT_TRUE(holder.connected());
@@ -302,7 +302,7 @@ TEST_F(X11HotKeysTest, KeyHeldByAnotherProgramIsNamedOnStderrAndTheOthersStillWo
     ASSERT_TRUE(holder.focusOwnWindow());
 
     StderrCapture errors;
-    claim();
+    EXPECT_EQ(claim(), std::vector<HotKey>{HotKey::F9});
     const QString text = errors.text();
     EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
     EXPECT_EQ(linesNaming(text, "F9"), 1) << text.toStdString();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <functional>
+
+class QWidget;
+
+// One running program per user. The running one holds a lock file in the user's runtime folder and
+// listens on a local socket beside it; a later start finds the lock held, asks the running one to come to
+// the front and ends. A lock left by a process that died (a crash, a kill) is taken over.
+class SingleInstance {
+public:
+    SingleInstance();
+
+    // True when this process is now the running one: it holds the lock and listens.
+    bool claim();
+    // Called, on the GUI thread, each time a later start asks the running one to come to the front.
+    void onSummon(std::function<void()> handler);
+    // From a later start: asks the running one to come to the front; true once it has answered. A reason it
+    // could not is written to standard error.
+    bool summonRunning();
+
+private:
+    QString m_socketName;
+    QLockFile m_lock;
+    QLocalServer m_server;
+    std::function<void()> m_onSummon;
+};
+
+// Shows the window above the others with the keyboard focus, restored should it be minimised.
+void BringToFront(QWidget& window);
