@@ -310,7 +310,7 @@ void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
     };
     const char* keys[] = {"name", "id", "format", "data", "res_x", "res_y", "z"};
     constexpr int FrameHeight = 288;
-    mpv_node values[] = {text("osd-overlay"), number(layer + 1), text("ass-events"), text(utf8.constData()),
+    mpv_node values[] = {text("osd-overlay"), number(layer + 1),   text("ass-events"), text(utf8.constData()),
                          number(384),         number(FrameHeight), number(layer)};
     mpv_node_list map{int(std::size(keys)), values, const_cast<char**>(keys)};
     mpv_node command;

@@ -155,7 +155,9 @@ void SubtitlePreview::show()
     const QStringList& lines = m_docs.formatted().lines();
     for (const qsizetype line : visible) {
         qsizetype next = line;
-        if (const std::optional<AssCue> cue = line < lines.size() ? AssCueAt(lines, line, next) : std::nullopt) {
+        if (line >= lines.size())
+            continue;
+        if (const std::optional<AssCue> cue = AssCueAt(lines, line, next)) {
             events += cue->text;
             events += u'\n';
         }

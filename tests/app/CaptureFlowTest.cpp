@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QSettings>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "style/FontOptionUnit.h"
