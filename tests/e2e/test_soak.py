@@ -14,9 +14,9 @@ CUES = int(os.environ.get("CUEWRIGHT_SOAK_CUES", "2000"))
 WARM_UP = min(200, CUES // 10)
 # The main heap holds what the GUI thread allocates: the documents, the preview's index of their cues,
 # Qt's widgets, and the player's subtitle renderer, which draws on that thread. Over 1,800 cues it grows
-# by 1.0 to 1.3 MB (runs pinned to two cores of a busy machine), the documents' own lines most of it;
+# by 0.7 to 1.4 MB (runs pinned to two cores of a busy machine), the documents' own lines most of it;
 # the bound is the target, 2 MB, and the leaks this check was made for cost 2.4 to 11 KB a cue. The
-# other threads' arenas (mpv's decoders, demuxer and scripts: 1.2 to 2.1 MB) and the rest are printed
+# other threads' arenas (mpv's decoders, demuxer and scripts: 1.2 to 1.8 MB) and the rest are printed
 # beside it, not bounded: they are the player's.
 ALLOWED_HEAP_KB_PER_CUE = 2 * 1024 / 1800
 HOLD = 0.25
