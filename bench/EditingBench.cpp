@@ -15,6 +15,7 @@
 #include "style/StylePrefix.h"
 #include "style/StyleStore.h"
 #include "subtitles/Reopen.h"
+#include "subtitles/SubtitleDocument.h"
 #include "subtitles/SubtitleFiles.h"
 #include "support/FakePlayer.h"
 
@@ -38,7 +39,7 @@ struct Window {
     {
         form.show();
         form.Timer1->stop();
-        SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), formatted);
+        SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), SplitDocumentLines(formatted));
         SetVideoNames(form.state(), dir.filePath(QStringLiteral("film.mp4")));
         form.state().SubtitlePath = FormattedSubtitlePath(form.state());
     }

@@ -2,7 +2,9 @@
 
 Under an Xvfb of its own: opens a long clip, then makes cues as a practised hand does (F9, a
 moment, F10, the text, Enter) and reads VmRSS after the same settling at cue 200 and at the last
-cue. Checks that every cue reached the plain file. Prints one JSON object (megabytes)."""
+cue. Checks that every cue reached the plain file. Prints one JSON object (megabytes).
+The growth is also given by where it lies: the main heap, the other threads' malloc arenas, the rest
+(see cuewright_e2e.resident_parts_mb)."""
 
 import json
 import os
@@ -14,11 +16,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 import cuewright_e2e as e2e  # noqa: E402
 
 EARLY, CUES = 200, 2000
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
 
 
 def on_disk(path, n):
@@ -44,12 +41,16 @@ def main(app_binary, cues=CUES):
             if n in (EARLY, cues):
                 e2e.wait_for(lambda: on_disk(plain, n), timeout=30, what=f"cue {n} on disk")
                 time.sleep(2.0)  # the last preview and saves done
-                result[f"rss_at_{'early' if n == EARLY else 'end'}"] = rss_mb(app.process.pid)
+                when = "early" if n == EARLY else "end"
+                result[f"rss_at_{when}"] = e2e.rss_mb(app.process.pid)
+                result[f"parts_at_{when}"] = e2e.resident_parts_mb(app.process.pid)
         result["seconds"] = time.monotonic() - began
     finally:
         app.close()
+    early, end = result["parts_at_early"], result["parts_at_end"]
     print(json.dumps({"session_rss_cue200_mb": result["rss_at_early"], "session_rss_last_mb": result["rss_at_end"],
                       "session_rss_growth_mb": result["rss_at_end"] - result["rss_at_early"],
+                      **{f"session_{name}_growth_mb": end[name] - early[name] for name in early},
                       "session_rss_cues": cues, "session_rss_seconds": result["seconds"]}))
 
 

@@ -185,7 +185,8 @@ void CaptureCycle::commit()
     m_state.CueCount += 1;
     m_docs.AppendCueBlock(m_state.CueCount, start, end, m_ui.InputEdit->text(), m_style,
                           m_state.CustomStyleActive);
-    m_ui.InputEdit->clear();
+    // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
+    m_ui.InputEdit->setText(QString());
     m_ui.Edit1->setText(m_state.NextCueStartText);
     m_ui.StartTimeButton->setEnabled(true);
     m_ui.EndTimeButton->setEnabled(true);

@@ -355,14 +355,23 @@ void MpvPlayer::sendOverlay(int layer, const QString& events)
         return node;
     };
     const char* keys[] = {"name", "id", "format", "data", "res_x", "res_y", "z"};
-    mpv_node values[] = {text("osd-overlay"), number(layer + 1), text("ass-events"), text(utf8.constData()),
-                         number(384),         number(288),       number(layer)};
+    constexpr int FrameHeight = 288;
+    mpv_node values[] = {text("osd-overlay"), number(layer + 1),   text("ass-events"), text(utf8.constData()),
+                         number(384),         number(FrameHeight), number(layer)};
     mpv_node_list map{int(std::size(keys)), values, const_cast<char**>(keys)};
     mpv_node command;
     command.format = MPV_FORMAT_NODE_MAP;
     command.u.list = &map;
-    if (const int error = m_lib->mpv_command_node_async(m_mpv, 0, &command); error < 0)
-        throw Failure(QStringLiteral(u"无法显示字幕预览：%1").arg(errorText(error)));
+    // libass keeps every text it has drawn (up to 192 MB), and mpv 0.35 offers no bound: a session's
+    // cues and each typed state of them would pile up. A new frame height makes mpv empty the
+    // overlay's caches, so the text is given once on a line more and then on its own frame.
+    for (const int height : {FrameHeight + 1, FrameHeight}) {
+        if (utf8.isEmpty() && height != FrameHeight)
+            continue;
+        values[5] = number(height);
+        if (const int error = m_lib->mpv_command_node_async(m_mpv, 0, &command); error < 0)
+            throw Failure(QStringLiteral(u"无法显示字幕预览：%1").arg(errorText(error)));
+    }
 }
 
 void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)

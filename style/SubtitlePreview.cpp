@@ -17,7 +17,8 @@ constexpr qsizetype AnyLine = std::numeric_limits<qsizetype>::max();
 constexpr int DocumentLayer = 0;
 constexpr int TypedLayer = 1;
 
-bool standsAt(const AssCue& cue, qint64 time)
+template <typename Cue>
+bool standsAt(const Cue& cue, qint64 time)
 {
     return cue.start <= time && time < cue.end;
 }
@@ -79,21 +80,21 @@ void SubtitlePreview::reindex(qsizetype from, qsizetype to)
         // The typed cue, committed, shows once: as the document's.
         if (m_typed && sameCue(cue, *m_typed))
             m_typed.reset();
-        insert(where, std::move(cue));
+        insert(where, {cue.start, cue.end});
     }
 }
 
-void SubtitlePreview::insert(qsizetype line, AssCue cue)
+void SubtitlePreview::insert(qsizetype line, Times times)
 {
-    m_starts.insert({cue.start, line});
-    m_ends.insert({cue.end, line});
-    m_durations.insert(cue.end - cue.start);
-    m_cues.emplace(line, std::move(cue));
+    m_starts.insert({times.start, line});
+    m_ends.insert({times.end, line});
+    m_durations.insert(times.end - times.start);
+    m_cues.emplace(line, times);
 }
 
-void SubtitlePreview::erase(std::map<qsizetype, AssCue>::iterator at)
+void SubtitlePreview::erase(std::map<qsizetype, Times>::iterator at)
 {
-    const AssCue& cue = at->second;
+    const Times& cue = at->second;
     m_starts.erase({cue.start, at->first});
     m_ends.erase({cue.end, at->first});
     m_durations.erase(m_durations.find(cue.end - cue.start));
@@ -151,9 +152,15 @@ void SubtitlePreview::show()
             visible.push_back(at->second);
     std::sort(visible.begin(), visible.end());  // in document order, as a renderer stacks them
     QString events;
+    const QStringList& lines = m_docs.formatted().lines();
     for (const qsizetype line : visible) {
-        events += m_cues.at(line).text;
-        events += u'\n';
+        qsizetype next = line;
+        if (line >= lines.size())
+            continue;
+        if (const std::optional<AssCue> cue = AssCueAt(lines, line, next)) {
+            events += cue->text;
+            events += u'\n';
+        }
     }
 
     // Until the next start or end, and since the last one, the same cues stand.

@@ -39,12 +39,16 @@ public:
 
 private:
     using TimeKey = std::pair<qint64, qsizetype>;  // a time, and the cue's time line (-1: the typed cue)
+    struct Times {
+        qint64 start = 0;
+        qint64 end = 0;
+    };
 
     void rebuild();
     // Indexes the cues of lines [from, to) of the document, and of the block around `from`.
     void reindex(qsizetype from, qsizetype to);
-    void insert(qsizetype line, AssCue cue);
-    void erase(std::map<qsizetype, AssCue>::iterator at);
+    void insert(qsizetype line, Times times);
+    void erase(std::map<qsizetype, Times>::iterator at);
     void show();
     void send(int layer, const QString& events);
 
@@ -53,7 +57,9 @@ private:
     bool m_enabled = true;
     quint64 m_revision = 0;  // of the formatted document, as indexed
 
-    std::map<qsizetype, AssCue> m_cues;  // by time line
+    // By time line. The event texts are read from the document for the few cues shown: kept here,
+    // they would be a third copy of every cue's text.
+    std::map<qsizetype, Times> m_cues;
     std::set<TimeKey> m_starts;
     std::set<TimeKey> m_ends;
     std::multiset<qint64> m_durations;  // the longest bounds how far back a visible cue can start

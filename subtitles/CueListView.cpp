@@ -1,8 +1,10 @@
 #include "subtitles/CueListView.h"
 
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 
 #include "subtitles/CueListEdit.h"
@@ -12,44 +14,82 @@
 CueListView::CueListView(SubtitleDocument& doc, CueListEdit* widget) : m_doc(doc), m_widget(widget)
 {
     connect(m_widget->document(), &QTextDocument::contentsChange, this, &CueListView::contentsChanged);
+    m_widget->installEventFilter(this);
+}
+
+bool CueListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Sent as show() returns, before anything can draw or read the widget.
+    if (watched == m_widget && event->type() == QEvent::ShowToParent)
+        showDocument();
+    return false;
+}
+
+CueListView::Stretch CueListView::changedStretch() const
+{
+    const QTextDocument* text = m_widget->document();
+    const QStringList& lines = m_doc.lines();
+    const int shown = text->blockCount() - 1;
+    // One change since the widget was brought up: the document says which lines it replaced.
+    if (m_doc.revision() == m_shownRevision + 1) {
+        const SubtitleDocument::LineChange& change = m_doc.lastChange();
+        return {int(change.first), int(change.removed), int(change.added)};
+    }
+    const int common = int(std::min<qsizetype>(shown, lines.size()));
+    int prefix = 0;
+    for (QTextBlock block = text->begin(); prefix < common && block.text() == ShownLine(lines[prefix]);
+         block = block.next())
+        ++prefix;
+    int suffix = 0;
+    for (QTextBlock block = text->lastBlock().previous();
+         suffix < common - prefix && block.text() == ShownLine(lines[lines.size() - 1 - suffix]);
+         block = block.previous())
+        ++suffix;
+    return {prefix, shown - prefix - suffix, int(lines.size()) - prefix - suffix};
 }
 
 void CueListView::showDocument()
 {
     // A change that the widget itself made is shown already.
-    if (m_carrying || (!m_broken && m_shownRevision == m_doc.revision()))
+    if (m_carrying || m_widget->isHidden() || (!m_broken && m_shownRevision == m_doc.revision()))
         return;
-    const QStringList& lines = m_doc.lines();
-    const qsizetype common = m_broken ? 0 : std::min(m_shown.size(), lines.size());
-    qsizetype prefix = 0;
-    while (prefix < common && m_shown[prefix] == lines[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix &&
-           m_shown[m_shown.size() - 1 - suffix] == lines[lines.size() - 1 - suffix])
-        ++suffix;
-
-    QString inserted;
-    for (qsizetype i = prefix; i < lines.size() - suffix; ++i)
-        inserted += ShownLine(lines[i]) + u'\n';
     QTextDocument* text = m_widget->document();
     QTextCursor cursor(text);
+    Stretch stretch;
     if (m_broken) {
         cursor.select(QTextCursor::Document);
+        stretch.added = int(m_doc.lineCount());
     } else {
-        cursor.setPosition(text->findBlockByNumber(int(prefix)).position());
-        cursor.setPosition(text->findBlockByNumber(int(m_shown.size() - suffix)).position(),
+        stretch = changedStretch();
+        cursor.setPosition(text->findBlockByNumber(stretch.first).position());
+        cursor.setPosition(text->findBlockByNumber(stretch.first + stretch.removed).position(),
                            QTextCursor::KeepAnchor);
     }
+    QString inserted;
+    const QStringList& lines = m_doc.lines();
+    for (int i = stretch.first; i < stretch.first + stretch.added; ++i)
+        inserted += ShownLine(lines[i]) + u'\n';
+
+    // The marks stay on their line numbers, which is what they mark, not on the text that gave way.
+    QList<QTextEdit::ExtraSelection> marks = m_widget->extraSelections();
+    QList<int> markedLines;
+    for (const QTextEdit::ExtraSelection& mark : marks)
+        markedLines << mark.cursor.blockNumber();
+
     m_refreshing = true;
     // Kept out of the undo history: undoing a change the user did not make could cost lines.
     text->setUndoRedoEnabled(false);
     cursor.insertText(inserted);
     text->setUndoRedoEnabled(true);
     m_refreshing = false;
-    m_shown = lines;
     m_shownRevision = m_doc.revision();
     m_broken = false;
+
+    if (!marks.isEmpty()) {
+        for (qsizetype i = 0; i < marks.size(); ++i)
+            marks[i].cursor = QTextCursor(text->findBlockByNumber(markedLines[i]));
+        m_widget->setExtraSelections(marks);
+    }
 }
 
 void CueListView::moveCaretToEnd()
@@ -87,7 +127,7 @@ void CueListView::contentsChanged(int position, int /*removed*/, int added)
         if (i >= m_doc.lineCount()) {
             if (!shown.isEmpty())
                 repairLater();
-        } else if (shown != ShownLine(m_shown[i])) {
+        } else if (shown != ShownLine(m_doc.lines()[i])) {
             carryEdit(i, shown);
         }
     }
@@ -95,11 +135,9 @@ void CueListView::contentsChanged(int position, int /*removed*/, int added)
 
 void CueListView::carryEdit(int index, const QString& shown)
 {
-    const QString line = MergeShownEdit(m_shown[index], shown);
-    m_shown[index] = line;
     m_editedLine = index;
     m_carrying = true;
-    m_doc.setLine(index, line);
+    m_doc.setLine(index, MergeShownEdit(m_doc.lines()[index], shown));
     m_carrying = false;
     m_shownRevision = m_doc.revision();
 }

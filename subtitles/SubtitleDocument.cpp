@@ -17,32 +17,24 @@ QStringList SplitDocumentLines(const QString& text)
     return lines;
 }
 
-namespace {
-void appendText(QString& text, const QStringList& lines)
+QString SubtitleDocument::text() const
 {
-    for (const QString& line : lines) {
+    qsizetype size = 0;
+    for (const QString& line : m_lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : m_lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-}
-}  // namespace
-
-const QString& SubtitleDocument::text() const
-{
-    if (!m_textValid) {
-        m_text.clear();
-        appendText(m_text, m_lines);
-        m_textValid = true;
-    }
-    return m_text;
+    return text;
 }
 
 void SubtitleDocument::appendLines(const QStringList& lines)
 {
     m_lastChange = {m_lines.size(), 0, lines.size()};
     m_lines += lines;
-    if (m_textValid)
-        appendText(m_text, lines);
     changed();
 }
 
@@ -51,7 +43,6 @@ void SubtitleDocument::replaceText(const QString& text)
     const qsizetype removed = m_lines.size();
     m_lines = SplitDocumentLines(text);
     m_lastChange = {0, removed, m_lines.size()};
-    m_textValid = false;
     changed();
 }
 
@@ -59,7 +50,6 @@ void SubtitleDocument::setLine(qsizetype index, const QString& line)
 {
     m_lines[index] = line;
     m_lastChange = {index, 1, 1};
-    m_textValid = false;
     changed();
 }
 
@@ -67,8 +57,6 @@ void SubtitleDocument::clear()
 {
     m_lastChange = {0, m_lines.size(), 0};
     m_lines.clear();
-    m_text.clear();
-    m_textValid = true;
     ++m_revision;
 }
 

@@ -14,8 +14,9 @@ public:
     const QStringList& lines() const { return m_lines; }
     qsizetype lineCount() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
-    // The document's text: every line, the last included, followed by CR LF.
-    const QString& text() const;
+    // The document's text: every line, the last included, followed by CR LF. Made afresh at each
+    // call: the files are written from the lines.
+    QString text() const;
     // Counts the changes, so a saver can tell whether the file already holds this text.
     quint64 revision() const { return m_revision; }
 
@@ -43,8 +44,5 @@ private:
     QStringList m_lines;
     quint64 m_revision = 0;
     LineChange m_lastChange;
-    // The text is kept up to date on appends, the common change, and rebuilt after others.
-    mutable QString m_text;
-    mutable bool m_textValid = true;
     std::function<void()> m_onChange;
 };

@@ -27,7 +27,7 @@ void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, S
         return;
     saved.path.clear();
     saved.behind = true;
-    SaveSubtitleText(path, doc.text());
+    SaveSubtitleText(path, doc.lines());
     saved = {path, doc.revision(), false};
 }
 
@@ -91,7 +91,7 @@ QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
     for (const auto& [doc, file] :
          {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
         try {
-            SaveSubtitleText(QDir(folder).filePath(file), doc->text());
+            SaveSubtitleText(QDir(folder).filePath(file), doc->lines());
         } catch (const FileError& error) {
             failures << error.message();
         }

@@ -56,7 +56,7 @@ QString DecodeSubtitleBytes(const QByteArray& bytes)
     return legacy.isValid() ? legacy(body) : asUtf8;
 }
 
-void SaveSubtitleText(const QString& path, const QString& text)
+void SaveSubtitleText(const QString& path, const QStringList& lines)
 {
     const auto fail = [&path](const QString& reason) {
         return FileError(path, QStringLiteral(u"无法保存字幕文件 %1：%2").arg(path, reason));
@@ -71,9 +71,10 @@ void SaveSubtitleText(const QString& path, const QString& text)
     constexpr qsizetype Piece = 16384;
     QStringEncoder encoder(QStringConverter::System);
     QByteArray buffer(encoder.requiredSpace(Piece), Qt::Uninitialized);
-    for (qsizetype from = 0; from < text.size(); from += Piece) {
-        char* end = encoder.appendToBuffer(buffer.data(), QStringView(text).mid(from, Piece));
+    char* end = buffer.data();
+    const auto write = [&] {
         const qint64 size = end - buffer.data();
+        end = buffer.data();
         // A short write (the disk filled part-way) sets no error; writing the rest gives the reason.
         const qint64 done = file.write(buffer.constData(), size);
         if (done != size && (done < 0 || file.write(buffer.constData() + done, size - done) != size - done)) {
@@ -81,7 +82,20 @@ void SaveSubtitleText(const QString& path, const QString& text)
             file.cancelWriting();
             throw fail(reason);
         }
+    };
+    const auto encode = [&](QStringView text) {
+        for (qsizetype from = 0; from < text.size(); from += Piece) {
+            const QStringView piece = text.mid(from, Piece);
+            if (encoder.requiredSpace(piece.size()) > buffer.size() - (end - buffer.data()))
+                write();
+            end = encoder.appendToBuffer(end, piece);
+        }
+    };
+    for (const QString& line : lines) {
+        encode(line);
+        encode(u"\r\n");
     }
+    write();
     if (!file.commit())
         throw fail(file.errorString());
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct CaptureState;
 
@@ -17,9 +18,10 @@ QString BackupPath(const QString& path);
 // UTF-8 are taken in the system's legacy code page (GB18030 where the system uses UTF-8).
 QString DecodeSubtitleBytes(const QByteArray& bytes);
 
-// Writes the text in the system code page, without a byte-order mark, atomically: the old file stays whole
-// until the new one is complete on disk. Throws FileError naming the file and the reason.
-void SaveSubtitleText(const QString& path, const QString& text);
+// Writes the lines, each followed by CR LF, in the system code page, without a byte-order mark,
+// atomically: the old file stays whole until the new one is complete on disk. Throws FileError
+// naming the file and the reason.
+void SaveSubtitleText(const QString& path, const QStringList& lines);
 // Throws FileError naming the file and the reason.
 QString LoadSubtitleText(const QString& path);
 

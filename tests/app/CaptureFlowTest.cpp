@@ -2,8 +2,10 @@
 // closing the window leave behind for the next cue.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "style/FontOptionUnit.h"
@@ -34,6 +36,23 @@ TEST_F(CaptureFlowTest, AfterACommitPlaybackGoesOnAndTheNextCueLoopsOverItsOwnMa
     at(11.04, "00:11");
     tick();
     EXPECT_EQ(player.calls.filter(QStringLiteral("seek ")), QStringList{"seek 10"});
+}
+
+// A commit empties the cue box for good, as setting its text does: undo brings back no
+// committed cue, and the box's undo history does not grow with the session.
+TEST_F(CaptureFlowTest, ACommitLeavesTheCueBoxNothingToUndo)
+{
+    openVideo();
+    for (const char* text : {"one", "two"}) {
+        markCue(QString());
+        QTest::keyClicks(form.InputEdit, QString::fromLatin1(text));
+        ASSERT_TRUE(form.InputEdit->isUndoAvailable());
+        pressEnter();
+        EXPECT_FALSE(form.InputEdit->isUndoAvailable()) << text;
+        QTest::keyClick(form.InputEdit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form.InputEdit->text(), QString()) << text;
+    }
+    EXPECT_EQ(form.state().CueCount, 2);
 }
 
 TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)

@@ -103,6 +103,39 @@ TEST_F(CueListEditorTest, ListShowsTheDocumentWithTheCaretAtItsEnd)
     EXPECT_EQ(list()->textCursor().block().blockNumber(), 12);
 }
 
+// While capturing, the hidden list holds no copy of the cues; F7 shows every cue committed
+// meanwhile, with the caret at the end, and the list keeps in step while it is shown.
+TEST_F(CueListEditorTest, TheHiddenListIsFilledWhenShown)
+{
+    openVideo();
+    const auto commit = [this](int number) {
+        form.documents().AppendCueBlock(
+            number, QStringLiteral("00:00:0%1,000").arg(number), QStringLiteral("00:00:0%1,500").arg(number),
+            QStringLiteral("cue %1").arg(number), form.fontOptions().pair(), false);
+    };
+    commit(1);
+    commit(2);
+    EXPECT_EQ(list()->blockCount(), 1);
+    for (const int cues : {2, 3}) {
+        form.WMHotKey(HotKey::F7);
+        EXPECT_EQ(list()->toPlainText(), plainLines().join(u'\n') + u'\n') << cues;
+        EXPECT_EQ(list()->blockCount(), 4 * cues + 1);
+        EXPECT_EQ(list()->textCursor().position(), list()->document()->characterCount() - 1);
+        form.WMHotKey(HotKey::F8);
+        commit(cues + 1);
+        EXPECT_EQ(list()->blockCount(), 4 * cues + 1) << "a hidden list is left as it is";
+    }
+    // Shown, it takes a commit at once, and an edit in it reaches both documents.
+    form.WMHotKey(HotKey::F7);
+    commit(5);
+    EXPECT_EQ(list()->toPlainText(), plainLines().join(u'\n') + u'\n');
+    placeCaret(18);
+    typeText(QStringLiteral("!"));
+    EXPECT_EQ(plainLines()[18], QStringLiteral("cue 5!"));
+    EXPECT_TRUE(formattedLines()[18].contains(QStringLiteral("cue 5!")));
+    expectFilesMatchDocuments();
+}
+
 TEST_F(CueListEditorTest, CaretOnATimeLineFillsTheBoxesSeeksAndPlays)
 {
     editTwoCues();

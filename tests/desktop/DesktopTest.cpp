@@ -287,7 +287,7 @@ TEST(ErrorReasons, ComeInTheProgramsLanguage)
         const QString path = dir.filePath(QString::fromLatin1(name));
         SCOPED_TRACE(path.toStdString());
         try {
-            SaveSubtitleText(path, QStringLiteral("1\r\n"));
+            SaveSubtitleText(path, {QStringLiteral("1")});
             ADD_FAILURE() << "the save succeeded";
         } catch (const Failure& error) {
             const QString prefix = QStringLiteral(u"无法保存字幕文件 %1：").arg(path);

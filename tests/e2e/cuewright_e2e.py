@@ -126,6 +126,34 @@ def wait_for_file(path, *needles, what=None):
     return wait_for(content, what=what or f"{os.path.basename(path)} holding {needles}")
 
 
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
+
+
+# glibc gives each further thread's arena heaps of this size, aligned to it.
+ARENA_HEAP = 64 << 20
+
+
+def resident_parts_mb(pid):
+    """Resident memory (MB) by where it lies: the main heap, which holds what the GUI thread allocates
+    (our documents and widgets, Qt, the player's subtitle renderer, which draws on that thread); the
+    malloc arenas of the other threads (mpv's decoders and demuxer, Qt's helpers); and the rest
+    (stacks, mapped files, large blocks of their own)."""
+    parts = {"heap": 0, "arenas": 0, "rest": 0}
+    part = "rest"
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and len(fields) >= 5 and ":" not in fields[0]:
+                start = int(fields[0].split("-")[0], 16)
+                name = fields[5] if len(fields) > 5 else ""
+                part = "heap" if name == "[heap]" else "arenas" if not name and start % ARENA_HEAP == 0 else "rest"
+            elif fields[0] == "Rss:":
+                parts[part] += int(fields[1])
+    return {name: kb / 1024 for name, kb in parts.items()}
+
+
 def read_srt(path):
     with open(path, "rb") as f:
         data = f.read()

@@ -12,19 +12,16 @@ CUES = int(os.environ.get("CUEWRIGHT_SOAK_CUES", "2000"))
 # Memory is first read once this many cues are in: by then the player, the fonts and the
 # allocator's pools have reached their working size, so what grows after is the session's own.
 WARM_UP = min(200, CUES // 10)
-# What a session holds grows with its cues: about 3 KB of live memory a cue (the cue list's text
-# view 1.6 KB, the two documents and their file texts 1 KB, the preview's index 0.4 KB), and the
-# allocator keeps up to as much again in freed pieces, so resident memory grows by 5 to 7 KB a cue
-# over 1,800 cues on a busy machine. The leak this check was made for cost 11 KB a cue on top.
-ALLOWED_KB_PER_CUE = 8
+# The main heap holds what the GUI thread allocates: the documents, the preview's index of their cues,
+# Qt's widgets, and the player's subtitle renderer, which draws on that thread. Over 1,800 cues it grows
+# by 0.7 to 1.4 MB (runs pinned to two cores of a busy machine), the documents' own lines most of it;
+# the bound is the target, 2 MB, and the leaks this check was made for cost 2.4 to 11 KB a cue. The
+# other threads' arenas (mpv's decoders, demuxer and scripts: 1.2 to 1.8 MB) and the rest are printed
+# beside it, not bounded: they are the player's.
+ALLOWED_HEAP_KB_PER_CUE = 2 * 1024 / 1800
 HOLD = 0.25
 MARK_TRIES = 5
 DEFAULT_PREFIX = "{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>"
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
 
 
 def cue_on_disk(path, n, wait=5.0):
@@ -53,7 +50,7 @@ def main(app_binary):
         app.open_video(video)
         e2e.focus(app.window)
         plain_path = os.path.join(work, "NoFormatfilm.srt")
-        memory_at_warm_up = None
+        at_warm_up = None
         remarked = 0
         for n in range(1, CUES + 1):
             # Mark, mark, type, commit, as fast as a practised hand ("type" takes the rest of its command line).
@@ -68,12 +65,14 @@ def main(app_binary):
                 e2e.run("xdotool", "key", "F9", "sleep", str(HOLD), "key", "F10", "Return")
             remarked += tries
             if n == WARM_UP:
-                memory_at_warm_up = rss_mb(app.process.pid)
-        memory_at_end = rss_mb(app.process.pid)
-        growth = memory_at_end - memory_at_warm_up
-        allowed = (CUES - WARM_UP) * ALLOWED_KB_PER_CUE / 1024
-        print(f"resident memory {memory_at_warm_up:.1f} MB at cue {WARM_UP}, {memory_at_end:.1f} MB at cue {CUES} "
-              f"(growth {growth:.1f} MB, allowed {allowed:.1f} MB); {remarked} cues marked again", flush=True)
+                at_warm_up = e2e.rss_mb(app.process.pid), e2e.resident_parts_mb(app.process.pid)
+        at_end = e2e.rss_mb(app.process.pid), e2e.resident_parts_mb(app.process.pid)
+        growth = {part: at_end[1][part] - at_warm_up[1][part] for part in at_end[1]}
+        allowed = (CUES - WARM_UP) * ALLOWED_HEAP_KB_PER_CUE / 1024
+        print(f"resident memory {at_warm_up[0]:.1f} MB at cue {WARM_UP}, {at_end[0]:.1f} MB at cue {CUES}: "
+              f"growth {at_end[0] - at_warm_up[0]:.2f} MB, of it main heap {growth['heap']:.2f} MB "
+              f"(allowed {allowed:.2f} MB), other threads' arenas {growth['arenas']:.2f} MB, "
+              f"rest {growth['rest']:.2f} MB; {remarked} cues marked again", flush=True)
 
         plain, plain_cues = e2e.read_srt(plain_path)
         formatted, formatted_cues = e2e.read_srt(os.path.join(work, "film.srt"))
@@ -85,7 +84,7 @@ def main(app_binary):
             assert f.content == f"{DEFAULT_PREFIX}cue {n}</b>", (n, f.content)
             assert (p.start, p.end) == (f.start, f.end), n
         assert plain.endswith(b"\r\n\r\n") and formatted.endswith(b"\r\n\r\n")
-        assert growth < allowed, f"memory grew by {growth:.1f} MB from cue {WARM_UP} to cue {CUES}"
+        assert growth["heap"] <= allowed, f"the main heap grew by {growth['heap']:.2f} MB from cue {WARM_UP} to cue {CUES}"
         print(f"soak ok: {CUES} cues")
     finally:
         app.close()
