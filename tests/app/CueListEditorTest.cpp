@@ -111,7 +111,7 @@ TEST_F(CueListEditorTest, TheHiddenListIsFilledWhenShown)
     const auto commit = [this](int number) {
         form.documents().AppendCueBlock(
             number, QStringLiteral("00:00:0%1,000").arg(number), QStringLiteral("00:00:0%1,500").arg(number),
-            QStringLiteral("cue %1").arg(number), form.fontOptions().pair(), false);
+            QStringLiteral("cue %1").arg(number), form.currentStyle().pair(), false);
     };
     commit(1);
     commit(2);
