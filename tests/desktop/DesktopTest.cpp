@@ -2,6 +2,7 @@
 // look-alikes (in Qt and in the player's fontconfig alike), the title row fits, the help text
 // scrolls, and Qt's own texts speak the program's language. Started as the program starts.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <mpv/client.h>
 #include <QApplication>
@@ -126,7 +127,9 @@ TEST(PlayerFontMatching, StyleFontNamesShowInTheLookAlikes)
                 if (match.hasMatch())
                     selected.insert(match.captured(1), match.captured(2));
             }
-            return selected.size() >= int(std::size(cases));
+            // libass selects mpv's own OSD font too: wait for each of ours by name.
+            return std::all_of(std::begin(cases), std::end(cases),
+                               [&](const auto& c) { return selected.contains(QString::fromUtf8(c.named)); });
         },
         20000);
     EXPECT_TRUE(all) << "libass selected " << selected.size() << " of the fonts";
