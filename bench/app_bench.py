@@ -142,8 +142,12 @@ PROGRAMS = {
 
 def fresh_env(work, extra):
     home = tempfile.mkdtemp(dir=work)
+    # A runtime folder of its own too: Cuewright runs once per user, and a running copy found there would
+    # take the start over. Short, for its local socket's path.
+    runtime = tempfile.mkdtemp(prefix="cw", dir="/tmp")
     return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"), **extra)
+                XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                XDG_RUNTIME_DIR=runtime, **extra)
 
 
 def stop(process):

@@ -120,7 +120,7 @@ def main(folder, out):
         "display, the size of Cuewright's video picture, so both scale the same frames to the same size; "
         "measured 1 s after its window maps, if its picture moves. No video: 3 s after the window maps. "
         "A run that fails is listed with its reason, never dropped.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/app_bench.py build/cuewright")
+        "scripts/own-display.sh /usr/bin/python3 bench/app_bench.py build/cuewright")
     playing, mpv = f.get("cuewright_playing_cpu_pct"), f.get("mpv_x11_playing_cpu_pct")
     page.row("Cuewright playing (preview on, no cues)", spread(playing, "%"), "≤ 1.3 × mpv --vo=x11",
              verdict(ratio(med(playing), med(mpv)), 1.3, ratio=True))
@@ -148,7 +148,7 @@ def main(folder, out):
         "started with `WXSUPPRESS_SIZER_FLAGS_CHECK=1`, which its own assertion message names, and the second "
         "assertion box it shows after its main window is dismissed (Continue) before memory is read. Peers are "
         "Debian 12's packages, installed by `scripts/bench.sh`. Figures: median (min–max) of the runs.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/app_bench.py build/cuewright")
+        "scripts/own-display.sh /usr/bin/python3 bench/app_bench.py build/cuewright")
     startups = {p: med(f.get(f"{p}_startup_s")) for p in peers if med(f.get(f"{p}_startup_s")) is not None}
     memories = {p: med(f.get(f"{p}_idle_rss_mb")) for p in peers if med(f.get(f"{p}_idle_rss_mb")) is not None}
     fastest = min(startups, key=startups.get) if startups else None
@@ -198,7 +198,7 @@ def main(folder, out):
         "video clock is the median over the loop's frames of (time first seen − frame start); the overshoot "
         "is when the jump's first frame was first seen minus when that clock passed the end mark. A late frame "
         "is a frame that starts after the end mark and was shown.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/loop_bench.py build/bench/bench_loop")
+        "scripts/own-display.sh /usr/bin/python3 bench/loop_bench.py build/bench/bench_loop")
     over = f.get("loop_screen_overshoot_ms")
     if f.get("loop_screen_error"):
         page.row("Not measured", f["loop_screen_error"], "", "")
@@ -264,7 +264,7 @@ def main(folder, out):
         "2,000 cues made through the window with keys as a practised hand makes them (`xdotool`: F9, 40 ms, "
         "F10, the text, 40 ms, Enter); VmRSS read 2 s after cue 200 and after the last cue, each once the cue "
         "is in the plain file.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' /usr/bin/python3 bench/memory_bench.py build/cuewright")
+        "scripts/own-display.sh /usr/bin/python3 bench/memory_bench.py build/cuewright")
     growth = f.get("session_rss_growth_mb")
     page.row("Resident memory at cue 200", "not measured" if growth is None else
              f"{num(f.get('session_rss_cue200_mb'))} MB", "", "")
@@ -335,7 +335,7 @@ def main(folder, out):
         "about 18 times a second while playing), the check it makes once a frame when nothing moved, the first "
         "paint after a whole cue list was loaded, and the paint after a keystroke in a cue's text while the list "
         "is edited.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' build/bench/bench_timeline_cpu; build/bench/bench_timeline "
+        "scripts/own-display.sh build/bench/bench_timeline_cpu; build/bench/bench_timeline "
         "--benchmark_format=json")
     strip = f.get("timeline_cpu") or {}
     for state, target in (("paused", None), ("playing", 1.0)):
@@ -368,7 +368,7 @@ def main(folder, out):
         "window, player and video widget; playing: a 640 × 360 25 fps clip looping between the marks while the "
         "cue is typed. Late: read more than 7.5 ms after the press (xdotool takes back the key binding it made "
         "for a character a few milliseconds after pressing it). A plain Qt line edit alone is the yardstick.",
-        "xvfb-run -a -s '-screen 0 1280x800x24' build/bench/bench_keys")
+        "scripts/own-display.sh build/bench/bench_keys")
     for key, what in (("keys_plain_line_edit", "Plain Qt line edit alone (yardstick)"),
                       ("keys_idle", "Cue text box, no video"), ("keys_playing", "Cue text box, playing")):
         r = f.get(key) or {}

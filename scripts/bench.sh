@@ -38,7 +38,8 @@ stage() {
     echo "{\"failed_stage: $name\": \"exit code $code\"}" >"$result"
   fi
 }
-display=(xvfb-run -a -s '-screen 0 1280x800x24')
+# Each display stage on an Xvfb of its own (1280 × 800 × 24), with its own runtime folder.
+display=("$root/scripts/own-display.sh")
 
 stage "documents (bench_documents)" 600 "$out/documents.json" \
   env CUEWRIGHT_BENCH_SRT="$out/10000.srt" "$bin/bench_documents" --benchmark_format=json
