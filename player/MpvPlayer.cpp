@@ -213,14 +213,21 @@ void MpvPlayer::pause()
     notifyChange();
 }
 
-void MpvPlayer::stop()
+bool* MpvPlayer::stopMark()
 {
     if (auto* loading = std::get_if<Loading>(&m_file))
-        loading->stopped = true;
-    else if (auto* loaded = std::get_if<Loaded>(&m_file))
-        loaded->stopped = true;
-    else
+        return &loading->stopped;
+    if (auto* loaded = std::get_if<Loaded>(&m_file))
+        return &loaded->stopped;
+    return nullptr;
+}
+
+void MpvPlayer::stop()
+{
+    bool* stopped = stopMark();
+    if (!stopped)
         return;
+    *stopped = true;
     setPaused(true);
     notifyChange();
     if (std::holds_alternative<Loaded>(m_file))
@@ -247,14 +254,10 @@ double MpvPlayer::currentPosition() const
 
 void MpvPlayer::setCurrentPosition(double seconds)
 {
-    if (std::isnan(seconds))
+    bool* stopped = stopMark();
+    if (!stopped || std::isnan(seconds))
         return;
-    if (auto* loading = std::get_if<Loading>(&m_file))
-        loading->stopped = false;
-    else if (auto* loaded = std::get_if<Loaded>(&m_file))
-        loaded->stopped = false;
-    else
-        return;
+    *stopped = false;
     seconds = std::max(0.0, seconds);
     notifyChange();
     if (auto* loading = std::get_if<Loading>(&m_file))
@@ -466,6 +469,7 @@ MpvPlayer::Loading MpvPlayer::loadingFile() const
 
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
+    auto* loading = std::get_if<Loading>(&m_file);
     auto* loaded = std::get_if<Loaded>(&m_file);
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
@@ -477,10 +481,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             m_frameStep = 1.0 / *static_cast<double*>(property.data);
         else if (event.reply_userdata == Pause)
             m_paused = flagOf(property);
-        else if (event.reply_userdata == EofReached && loaded)
-            loaded->atEnd = flagOf(property);
-        else if (event.reply_userdata == EofReached && std::holds_alternative<Loading>(m_file))
-            std::get<Loading>(m_file).atEnd = flagOf(property);
+        else if (event.reply_userdata == EofReached && (loading || loaded))
+            (loaded ? loaded->atEnd : loading->atEnd) = flagOf(property);
         else if (event.reply_userdata == VideoOutParams)
             videoParamsChanged(property);
         break;

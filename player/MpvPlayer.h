@@ -112,7 +112,7 @@ private:
 
     // The file given to setUrl(), from the loadfile command on. Each call, property change and event
     // moves it from one of these to another.
-    struct NoFile {};  // nothing opened yet
+    struct NoFile {};  // nothing opened yet, or let go of by release()
     struct Failed {    // the file, or libmpv, cannot play
         QString reason;
     };
@@ -149,6 +149,9 @@ private:
     // The file as it stands while a loadfile is under way: what Loading or Loaded holds, else nothing.
     Loading loadingFile() const;
     State playback(const Loaded& file) const;
+    // The stop() mark of a file loading or loaded; null while there is none, and play, stop and
+    // seeks do nothing.
+    bool* stopMark();
     void setPaused(bool paused);
     static void setTimePos(Loaded& file, double seconds);
     int seekTo(Loaded& file, double seconds);  // mpv's error code
