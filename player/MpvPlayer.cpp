@@ -77,9 +77,16 @@ MpvPlayer::~MpvPlayer()
     release();
 }
 
+mpv_handle* MpvPlayer::mpv() const
+{
+    const auto* running = std::get_if<Running>(&m_engine);
+    return running ? running->mpv : nullptr;
+}
+
 void MpvPlayer::start()
 {
-    if (m_mpv)
+    auto* unstarted = std::get_if<Unstarted>(&m_engine);
+    if (!unstarted)
         return;
     if (!m_lib)
         m_lib = MpvLibrary::load(m_options.library);
@@ -128,10 +135,11 @@ void MpvPlayer::start()
     m_lib->mpv_observe_property(mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
     m_lib->mpv_observe_property(mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
     m_lib->mpv_observe_property(mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
-    m_mpv = mpv;
+    const std::map<int, QString> overlays = std::move(unstarted->overlays);
+    m_engine = Running{mpv};
     // Called on mpv's threads: only queue a drain, and only one at a time.
     m_lib->mpv_set_wakeup_callback(
-        m_mpv,
+        mpv,
         [](void* self) {
             auto* player = static_cast<MpvPlayer*>(self);
             if (!player->m_drainQueued.exchange(true))
@@ -141,7 +149,7 @@ void MpvPlayer::start()
     // Before the first file, or mpv finds nowhere to show its video.
     if (m_widget)
         m_widget->createRenderContext();
-    for (const auto& [layer, events] : std::exchange(m_overlaysBeforeStart, {}))
+    for (const auto& [layer, events] : overlays)
         sendOverlay(layer, events);
 }
 
@@ -152,19 +160,18 @@ QString MpvPlayer::errorText(int error) const
 
 void MpvPlayer::setUrl(const QString& path)
 {
-    if (m_released)
+    if (std::holds_alternative<Gone>(m_engine))
         return;
-    resetMedia();
+    setFile(NoFile{});
     m_path = path;
-    m_error.clear();
     try {
         start();
     } catch (const Failure& failure) {
-        m_error = failure.message();
+        setFile(Failed{failure.message()});
         notifyChange();
         return;
     }
-    m_opening = true;
+    setFile(Loading{});
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
     notifyChange();
@@ -176,76 +183,93 @@ int MpvPlayer::loadFile()
 {
     const QByteArray file = m_path.toUtf8();
     const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
-    return m_lib->mpv_command_async(m_mpv, 0, command);
+    return m_lib->mpv_command_async(mpv(), 0, command);
 }
 
 void MpvPlayer::play()
 {
-    if (!m_mpv || (!m_loaded && !m_opening))
+    if (auto* loading = std::get_if<Loading>(&m_file)) {
+        loading->stopped = false;
+    } else if (auto* loaded = std::get_if<Loaded>(&m_file)) {
+        // At the end there is nothing to play: the position stays, so a mark lands after the earlier ones.
+        if (loaded->atEnd && !loaded->seek)
+            return;
+        loaded->stopped = false;
+        // The clock carries on from here, not from the last frame.
+        if (playback(*loaded) != Playing)
+            loaded->timePosAt = std::chrono::steady_clock::now();
+    } else {
         return;
-    // At the end there is nothing to play: the position stays, so a mark lands after the earlier ones.
-    if (m_loaded && m_eof && !m_target)
-        return;
-    m_stopped = false;
-    // The clock carries on from here, not from the last frame.
-    if (playState() != Playing)
-        m_timePosAt = std::chrono::steady_clock::now();
+    }
     setPaused(false);
     notifyChange();
 }
 
 void MpvPlayer::pause()
 {
-    if (!m_mpv)
+    if (!mpv())
         return;
     setPaused(true);
     notifyChange();
+}
+
+bool* MpvPlayer::stopMark()
+{
+    if (auto* loading = std::get_if<Loading>(&m_file))
+        return &loading->stopped;
+    if (auto* loaded = std::get_if<Loaded>(&m_file))
+        return &loaded->stopped;
+    return nullptr;
 }
 
 void MpvPlayer::stop()
 {
-    if (!m_mpv || (!m_loaded && !m_opening))
+    bool* stopped = stopMark();
+    if (!stopped)
         return;
+    *stopped = true;
     setPaused(true);
-    m_stopped = true;
     notifyChange();
-    if (m_loaded)
+    if (std::holds_alternative<Loaded>(m_file))
         seekOrThrow(0);
-    else
-        m_target.reset();  // a file still opening starts at 0 anyway
+    else if (auto* loading = std::get_if<Loading>(&m_file))
+        loading->target.reset();  // a file still loading starts at 0 anyway
 }
 
 double MpvPlayer::currentPosition() const
 {
-    if (m_target)
-        return *m_target;
-    if (!m_loaded)
+    if (const auto* loading = std::get_if<Loading>(&m_file))
+        return loading->target.value_or(0);
+    const auto* loaded = std::get_if<Loaded>(&m_file);
+    if (!loaded)
         return 0;
-    if (playState() != Playing)
-        return m_timePos;
+    if (loaded->seek)
+        return loaded->seek->target;
+    if (playback(*loaded) != Playing)
+        return loaded->timePos;
     const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_timePosAt).count();
-    return m_timePos + std::clamp(elapsed, 0.0, m_frameStep);
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded->timePosAt).count();
+    return loaded->timePos + std::clamp(elapsed, 0.0, m_frameStep);
 }
 
 void MpvPlayer::setCurrentPosition(double seconds)
 {
-    if (!m_mpv || (!m_loaded && !m_opening) || std::isnan(seconds))
+    bool* stopped = stopMark();
+    if (!stopped || std::isnan(seconds))
         return;
-    m_stopped = false;
+    *stopped = false;
     seconds = std::max(0.0, seconds);
     notifyChange();
-    if (!m_loaded) {
-        m_target = seconds;  // mpv cannot seek before the file is loaded: sent on FILE_LOADED
-        return;
-    }
-    seekOrThrow(seconds);
+    if (auto* loading = std::get_if<Loading>(&m_file))
+        loading->target = seconds;
+    else if (std::holds_alternative<Loaded>(m_file))
+        seekOrThrow(seconds);
 }
 
 MediaPlayer::PositionReading MpvPlayer::readPosition() const
 {
     const double seconds = currentPosition();
-    if (!m_loaded)
+    if (!std::holds_alternative<Loaded>(m_file))
         return {QString(), seconds};
     const auto whole = static_cast<long long>(std::floor(seconds));
     // The timer reads this several times a millisecond; the text changes once a second.
@@ -264,34 +288,40 @@ MediaPlayer::PositionReading MpvPlayer::readPosition() const
 MediaPlayer::FrameReading MpvPlayer::currentFrame() const
 {
     // A seek's target stands for the frame until mpv has played from there, as for the position.
-    if (m_target)
-        return {*m_target, m_frameStep};
-    if (!m_loaded)
+    if (const auto* loading = std::get_if<Loading>(&m_file); loading && loading->target)
+        return {*loading->target, m_frameStep};
+    const auto* loaded = std::get_if<Loaded>(&m_file);
+    if (!loaded)
         return {};
-    return {m_timePos, m_frameStep};
+    return {loaded->seek ? loaded->seek->target : loaded->timePos, m_frameStep};
 }
 
 int MpvPlayer::playState() const
 {
-    if (m_released)
+    if (std::holds_alternative<Gone>(m_engine))
         return Released;
-    if (m_opening)
+    if (std::holds_alternative<Loading>(m_file))
         return Opening;
-    if (!m_loaded)
-        return Ready;
-    if (m_eof)
+    if (const auto* loaded = std::get_if<Loaded>(&m_file))
+        return playback(*loaded);
+    return Ready;
+}
+
+MpvPlayer::State MpvPlayer::playback(const Loaded& file) const
+{
+    if (file.atEnd)
         return Ended;
-    if (m_stopped)
+    if (file.stopped)
         return Stopped;
     return m_paused ? Paused : Playing;
 }
 
 QString MpvPlayer::status() const
 {
-    if (!m_error.isEmpty())
-        return QStringLiteral(u"无法播放：") + m_error;
-    if (!m_fileWarning.isEmpty())
-        return playStateText() + QStringLiteral(u"（") + m_fileWarning + QStringLiteral(u"）");
+    if (const auto* failed = std::get_if<Failed>(&m_file))
+        return QStringLiteral(u"无法播放：") + failed->reason;
+    if (const auto* loaded = std::get_if<Loaded>(&m_file); loaded && !loaded->warning.isEmpty())
+        return playStateText() + QStringLiteral(u"（") + loaded->warning + QStringLiteral(u"）");
     return playStateText();
 }
 
@@ -317,17 +347,15 @@ QString MpvPlayer::playStateText() const
 
 void MpvPlayer::setPositionRect(const QRect& rect)
 {
-    if (!m_released && m_widget)
+    if (!std::holds_alternative<Gone>(m_engine) && m_widget)
         m_widget->setGeometry(rect);
 }
 
 void MpvPlayer::setSubtitleOverlay(int layer, const QString& events)
 {
-    if (m_released)
-        return;
-    if (!m_mpv)
-        m_overlaysBeforeStart[layer] = events;
-    else
+    if (auto* unstarted = std::get_if<Unstarted>(&m_engine))
+        unstarted->overlays[layer] = events;
+    else if (std::holds_alternative<Running>(m_engine))
         sendOverlay(layer, events);
 }
 
@@ -369,7 +397,7 @@ void MpvPlayer::sendOverlay(int layer, const QString& events)
         if (utf8.isEmpty() && height != FrameHeight)
             continue;
         values[5] = number(height);
-        if (const int error = m_lib->mpv_command_node_async(m_mpv, 0, &command); error < 0)
+        if (const int error = m_lib->mpv_command_node_async(mpv(), 0, &command); error < 0)
             throw Failure(QStringLiteral(u"无法显示字幕预览：%1").arg(errorText(error)));
     }
 }
@@ -381,30 +409,27 @@ void MpvPlayer::attachVideoWidget(MpvVideoWidget* widget)
 
 void MpvPlayer::release()
 {
-    if (m_released)
+    if (std::holds_alternative<Gone>(m_engine))
         return;
-    m_released = true;
     // The render context must go before the core it renders for.
     if (m_widget)
         m_widget->freeRenderContext();
     m_widget = nullptr;
     m_changed = nullptr;
-    m_overlaysBeforeStart.clear();
-    if (m_mpv) {
-        m_lib->mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        m_lib->mpv_terminate_destroy(std::exchange(m_mpv, nullptr));
+    if (mpv_handle* handle = mpv()) {
+        m_lib->mpv_set_wakeup_callback(handle, nullptr, nullptr);
+        m_lib->mpv_terminate_destroy(handle);
     }
-    resetMedia();
-    m_opening = false;
-    m_error.clear();
+    m_engine = Gone{};
+    setFile(NoFile{});
 }
 
 void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
     bool any = false;
-    while (m_mpv) {
-        const mpv_event* event = m_lib->mpv_wait_event(m_mpv, 0);
+    while (mpv_handle* handle = mpv()) {
+        const mpv_event* event = m_lib->mpv_wait_event(handle, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -420,66 +445,90 @@ void MpvPlayer::notifyChange() const
         m_changed();
 }
 
+void MpvPlayer::setFile(File file)
+{
+    m_file = std::move(file);
+    if (std::holds_alternative<Loaded>(m_file))
+        m_fileWatch.start();
+    else
+        m_fileWatch.stop();
+}
+
+MpvPlayer::Loading MpvPlayer::loadingFile() const
+{
+    if (const auto* loading = std::get_if<Loading>(&m_file))
+        return *loading;
+    if (const auto* loaded = std::get_if<Loaded>(&m_file)) {
+        std::optional<double> target;
+        if (loaded->seek)
+            target = loaded->seek->target;
+        return {loaded->stopped, loaded->atEnd, target};
+    }
+    return {};
+}
+
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
+    auto* loading = std::get_if<Loading>(&m_file);
+    auto* loaded = std::get_if<Loaded>(&m_file);
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto& property = *static_cast<const mpv_event_property*>(event.data);
         const bool isDouble = property.format == MPV_FORMAT_DOUBLE;
-        if (event.reply_userdata == TimePos && m_loaded)
-            setTimePos(isDouble ? std::max(0.0, *static_cast<double*>(property.data)) : 0);
+        if (event.reply_userdata == TimePos && loaded)
+            setTimePos(*loaded, isDouble ? std::max(0.0, *static_cast<double*>(property.data)) : 0);
         else if (event.reply_userdata == ContainerFps && isDouble && *static_cast<double*>(property.data) > 0)
             m_frameStep = 1.0 / *static_cast<double*>(property.data);
         else if (event.reply_userdata == Pause)
             m_paused = flagOf(property);
-        else if (event.reply_userdata == EofReached)
-            m_eof = flagOf(property);
+        else if (event.reply_userdata == EofReached && (loading || loaded))
+            (loaded ? loaded->atEnd : loading->atEnd) = flagOf(property);
         else if (event.reply_userdata == VideoOutParams)
             videoParamsChanged(property);
         break;
     }
     case MPV_EVENT_START_FILE:
-        m_opening = true;
-        m_error.clear();
+        setFile(loadingFile());
         break;
     case MPV_EVENT_FILE_LOADED: {
-        m_opening = false;
-        m_loaded = true;
+        const Loading from = loadingFile();
         const QFileInfo file(m_path);
-        m_loadedSize = file.size();
-        m_loadedModified = file.lastModified();
-        m_fileWarning.clear();
-        m_fileWatch.start();
-        setTimePos(0);  // not the last file's position, whatever time-pos still says
-        if (m_target)
-            seekTo(*m_target);  // a failure drops the target; nothing may throw from here
+        Loaded next;
+        next.stopped = from.stopped;
+        next.atEnd = from.atEnd;
+        next.size = file.size();
+        next.modified = file.lastModified();
+        setTimePos(next, 0);  // not the last file's position, whatever time-pos still says
+        setFile(std::move(next));
+        // A failure drops the target; nothing may throw from here.
+        if (from.target)
+            seekTo(std::get<Loaded>(m_file), *from.target);
         break;
     }
     case MPV_EVENT_END_FILE: {
         const auto& end = *static_cast<const mpv_event_end_file*>(event.data);
-        m_loaded = false;
         if (end.reason == MPV_END_FILE_REASON_ERROR) {
-            resetMedia();
-            m_opening = false;
-            m_error = loadFailure(end.error, m_path);
-            if (m_error.isEmpty())
-                m_error = errorText(end.error);
+            QString reason = loadFailure(end.error, m_path);
+            setFile(Failed{reason.isEmpty() ? errorText(end.error) : reason});
+        } else if (loaded) {
+            // Only a loadfile of ours lets go of a loaded file without an error: the next one is on its way.
+            setFile(loadingFile());
         }
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0 && event.reply_userdata == m_seekSerial) {
+        if (loaded && loaded->seek && event.reply_userdata == loaded->seek->serial) {
             if (event.error < 0)
-                m_target.reset();
+                loaded->seek.reset();
             else
-                m_seekReplied = true;
+                loaded->seek->replied = true;
         }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         // Playing from the latest seek's target now; time-pos takes over from here.
-        if (m_target && m_seekReplied) {
-            setTimePos(*m_target);
-            m_target.reset();
+        if (loaded && loaded->seek && loaded->seek->replied) {
+            setTimePos(*loaded, loaded->seek->target);
+            loaded->seek.reset();
         }
         break;
     default:
@@ -487,35 +536,34 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     }
 }
 
-void MpvPlayer::setTimePos(double seconds)
+void MpvPlayer::setTimePos(Loaded& file, double seconds)
 {
-    m_timePos = seconds;
-    m_timePosAt = std::chrono::steady_clock::now();
+    file.timePos = seconds;
+    file.timePosAt = std::chrono::steady_clock::now();
 }
 
 void MpvPlayer::setPaused(bool paused)
 {
     m_paused = paused;
     int flag = paused ? 1 : 0;
-    m_lib->mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    m_lib->mpv_set_property_async(mpv(), 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
-int MpvPlayer::seekTo(double seconds)
+int MpvPlayer::seekTo(Loaded& file, double seconds)
 {
-    m_target = seconds;
-    m_seekReplied = false;
-    m_eof = false;
+    file.seek = Seek{seconds, ++m_seekSerial};
+    file.atEnd = false;
     const QByteArray where = QByteArray::number(seconds, 'g', 17);
     const char* command[] = {"seek", where.constData(), "absolute+exact", nullptr};
-    const int error = m_lib->mpv_command_async(m_mpv, ++m_seekSerial, command);
+    const int error = m_lib->mpv_command_async(mpv(), file.seek->serial, command);
     if (error < 0)
-        m_target.reset();
+        file.seek.reset();
     return error;
 }
 
 void MpvPlayer::seekOrThrow(double seconds)
 {
-    if (const int error = seekTo(seconds); error < 0)
+    if (const int error = seekTo(std::get<Loaded>(m_file), seconds); error < 0)
         throw Failure(QStringLiteral(u"无法跳到 %1 秒：%2").arg(seconds).arg(errorText(error)));
 }
 
@@ -548,24 +596,15 @@ void MpvPlayer::videoParamsChanged(const mpv_event_property& property)
 
 void MpvPlayer::checkFile()
 {
+    auto* loaded = std::get_if<Loaded>(&m_file);
+    if (!loaded)
+        return;
     const QFileInfo file(m_path);
-    const QString before = m_fileWarning;
+    const QString before = loaded->warning;
     if (!file.exists())
-        m_fileWarning = QStringLiteral(u"视频文件已不存在");
-    else if (file.size() != m_loadedSize || file.lastModified() != m_loadedModified)
-        m_fileWarning = QStringLiteral(u"视频文件已被改动，画面可能不对");
-    if (m_fileWarning != before)
+        loaded->warning = QStringLiteral(u"视频文件已不存在");
+    else if (file.size() != loaded->size || file.lastModified() != loaded->modified)
+        loaded->warning = QStringLiteral(u"视频文件已被改动，画面可能不对");
+    if (loaded->warning != before)
         notifyChange();
-}
-
-void MpvPlayer::resetMedia()
-{
-    m_fileWatch.stop();
-    m_fileWarning.clear();
-    m_loaded = false;
-    m_stopped = false;
-    m_eof = false;
-    m_timePos = 0;
-    m_target.reset();
-    m_seekReplied = false;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <variant>
 
 #include "player/MediaPlayer.h"
 #include "player/MpvLibrary.h"
@@ -65,7 +66,7 @@ public:
     PositionReading readPosition() const override;
     FrameReading currentFrame() const override;
     int playState() const override;
-    bool openFailed() const override { return !m_error.isEmpty(); }
+    bool openFailed() const override { return std::holds_alternative<Failed>(m_file); }
     QString status() const override;
     void setPositionRect(const QRect& rect) override;
     void setSubtitleOverlay(int layer, const QString& events) override;
@@ -75,7 +76,7 @@ public:
     // For MpvVideoWidget: the handle its render context is made from (null until mpv has
     // started and after release) with the library's functions, and the widget that is given
     // its render context when mpv starts and that release() must free before mpv goes.
-    mpv_handle* handle() const { return m_mpv; }
+    mpv_handle* handle() const { return mpv(); }
     const MpvLibrary& library() const { return *m_lib; }
     void attachVideoWidget(MpvVideoWidget* widget);
     // The open video's picture in pixels as decoded and as shown (aspect applied), both turned
@@ -91,15 +92,70 @@ signals:
     void videoSizeChanged();
 
 private:
+    // mpv itself: started by the first setUrl(), which loads libmpv with it, and let go of for good
+    // by release().
+    struct Unstarted {
+        std::map<int, QString> overlays;  // each layer's latest text, shown once mpv has started
+    };
+    struct Running {
+        mpv_handle* mpv;
+    };
+    struct Gone {};
+
+    // A seek sent for the loaded file, whose target stands for the position and the frame until mpv
+    // plays from there: time-pos still gives the old value for a while after the command.
+    struct Seek {
+        double target;
+        std::uint64_t serial;  // the command's reply tag; only the latest seek's reply counts
+        bool replied = false;  // mpv has taken it: its next playback restart is from the target
+    };
+
+    // The file given to setUrl(), from the loadfile command on. Each call, property change and event
+    // moves it from one of these to another.
+    struct NoFile {};  // nothing opened yet, or let go of by release()
+    struct Failed {    // the file, or libmpv, cannot play
+        QString reason;
+    };
+    struct Loading {
+        bool stopped = false;          // stop() came first: the file shows as stopped once loaded
+        bool atEnd = false;            // mpv's eof-reached
+        std::optional<double> target;  // mpv cannot seek before the file is loaded: sent then
+    };
+    struct Loaded {
+        // Ended while mpv says eof-reached, else stopped from stop() until the next play() or seek,
+        // else playing or paused as mpv's pause says. A stale eof-reached may come in after stop(), so
+        // both marks are kept and the end wins while it lasts.
+        bool stopped = false;
+        bool atEnd = false;
+        std::optional<Seek> seek;
+        double timePos = 0;
+        // time-pos steps once a frame; while playing, reads carry it on by the clock, up to
+        // one frame, so marks and the preview loop are exact to the millisecond.
+        std::chrono::steady_clock::time_point timePosAt;
+        // The file as it was when it loaded: mpv plays on from its buffers for a while after the file
+        // is deleted or damaged, and the user should hear of it at once.
+        qint64 size = -1;
+        QDateTime modified;
+        QString warning;
+    };
+    using File = std::variant<NoFile, Failed, Loading, Loaded>;
+
+    mpv_handle* mpv() const;
     void start();  // throws Failure
     void drainEvents();
     void notifyChange() const;
     void handleEvent(const mpv_event& event);
+    void setFile(File file);
+    // The file as it stands while a loadfile is under way: what Loading or Loaded holds, else nothing.
+    Loading loadingFile() const;
+    State playback(const Loaded& file) const;
+    // The stop() mark of a file loading or loaded; null while there is none, and play, stop and
+    // seeks do nothing.
+    bool* stopMark();
     void setPaused(bool paused);
-    void setTimePos(double seconds);
-    int seekTo(double seconds);  // mpv's error code
+    static void setTimePos(Loaded& file, double seconds);
+    int seekTo(Loaded& file, double seconds);  // mpv's error code
     void seekOrThrow(double seconds);
-    void resetMedia();
     void checkFile();
     QString playStateText() const;
     int loadFile();  // mpv's error code
@@ -109,37 +165,21 @@ private:
 
     const MpvPlayerOptions m_options;
     std::optional<MpvLibrary> m_lib;
-    mpv_handle* m_mpv = nullptr;
-    bool m_released = false;
-    std::map<int, QString> m_overlaysBeforeStart;  // shown once mpv has started
+    std::variant<Unstarted, Running, Gone> m_engine;
     QPointer<MpvVideoWidget> m_widget;
     std::atomic_bool m_drainQueued = false;
     std::function<void()> m_changed;
 
     QString m_path;
-    QString m_error;  // why the last file could not be played
-    // The open file is looked at once a second: mpv plays on from its buffers for a while
-    // after the file is deleted or damaged, and the user should hear of it at once.
+    File m_file;
+    // Looks at the loaded file once a second; runs exactly while the file is Loaded.
     QTimer m_fileWatch;
-    qint64 m_loadedSize = -1;
-    QDateTime m_loadedModified;
-    QString m_fileWarning;
-    bool m_opening = false;
-    bool m_loaded = false;
+    // mpv's pause, as last set or observed: it belongs to mpv, not to a file, and goes on across loads.
     bool m_paused = true;
-    bool m_stopped = false;
-    bool m_eof = false;
-    double m_timePos = 0;
-    // time-pos steps once a frame; while playing, reads carry it on by the clock, up to
-    // one frame, so marks and the preview loop are exact to the millisecond.
-    std::chrono::steady_clock::time_point m_timePosAt;
     double m_frameStep = 0.04;
+    std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
     mutable QString m_positionString;
     mutable long long m_positionStringSecond = -1;
-    // A seek's target stands for the position until mpv has played from there.
-    std::optional<double> m_target;
-    std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
-    bool m_seekReplied = false;
 
     VideoSize m_videoSize;
 };
