@@ -214,7 +214,7 @@ def main(folder, out):
              "", "")
     page.row("Overshoot, loops starting between keyframes", spread(f.get("loop_screen_overshoot_between_ms"), "ms"),
              "", "")
-    page.row("Where it goes: the timer noticing the end (its clock against the screen's)",
+    page.row("Where it goes: the seek sent, against the screen's clock passing the end mark",
              spread(f.get("loop_screen_noticed_ms"), "ms"), "", "")
     page.row("Where it goes: from the seek to the new frame on the screen",
              spread(f.get("loop_screen_jump_to_screen_ms"), "ms"), "", "")
@@ -224,11 +224,11 @@ def main(folder, out):
 
     noticed, jump = med(f.get("loop_screen_noticed_ms")), med(f.get("loop_screen_jump_to_screen_ms"))
     if noticed is not None and jump is not None:
-        page.note(f"What the split says: the timer notices the end {num(noticed)} ms (median) after the "
-                  f"screen's clock passes it, and the jump's own path, from the seek to its first frame on the "
-                  f"screen, takes {num(jump)} ms, about a frame. Noticing sooner cannot bring the overshoot under "
-                  "half a frame, nor keep the frame after the end mark off the screen: the seek has to be sent "
-                  "about that long before the frame that starts after the end mark would be shown.")
+        page.note(f"What the split says: the timer sends the seek {num(noticed)} ms (median) after the screen's "
+                  f"clock passes the end mark (negative: before it), and the jump's own path, from the seek to its "
+                  f"first frame on the screen, takes {num(jump)} ms. The timer sends the seek once the frame on the "
+                  "screen is the last that starts at or before the end mark and the next one is due within 10 ms, so "
+                  "mpv drops that next frame; the next cue still starts 1 ms after this one's end.")
 
     # --- The style preview ------------------------------------------------------------------------
     page.section(
