@@ -16,9 +16,9 @@ constexpr int WheelNotch = 120;  // eighths of a degree: one step of a common mo
 constexpr int CueMargin = 3;     // rows left free above and below a cue's range
 }  // namespace
 
-TimelineStrip::TimelineStrip(MediaPlayer& player, const CaptureState& state, const SubtitleDocument& cues,
+TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues,
                              QWidget* parent)
-    : QWidget(parent), m_player(player), m_state(state), m_cues(cues)
+    : QWidget(parent), m_player(player), m_marks(marks), m_cues(cues)
 {
     setFocusPolicy(Qt::NoFocus);  // a click seeks and leaves the keyboard where it was
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -33,7 +33,7 @@ double TimelineStrip::pixelsPerSecond() const
 
 TimelineStrip::View TimelineStrip::current() const
 {
-    return {std::llround(m_player.currentPosition() * pixelsPerSecond()), m_state.CueStart, m_state.CueEnd,
+    return {std::llround(m_player.currentPosition() * pixelsPerSecond()), m_marks.CueStart, m_marks.CueEnd,
             m_cues.revision()};
 }
 

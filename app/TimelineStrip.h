@@ -6,7 +6,7 @@
 
 class MediaPlayer;
 class SubtitleDocument;
-struct CaptureState;
+struct CueMarks;
 
 // About ten seconds either side of the position: the committed cues of the plain cue list as shaded
 // ranges with their numbers, the current cue's marks and the playhead in the middle. A click seeks to the
@@ -22,8 +22,7 @@ public:
     static constexpr QRgb EndMarkColour = 0xffee3333;
     static constexpr QRgb PlayheadColour = 0xffffd700;
 
-    TimelineStrip(MediaPlayer& player, const CaptureState& state, const SubtitleDocument& cues,
-                  QWidget* parent);
+    TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues, QWidget* parent);
 
     // Call at most once a frame, and after the cue list changed: schedules a paint when the picture would
     // differ from the one shown.
@@ -50,7 +49,7 @@ private:
     void seek(double seconds);
 
     MediaPlayer& m_player;
-    const CaptureState& m_state;
+    const CueMarks& m_marks;
     const SubtitleDocument& m_cues;
     CueTimeIndex m_index;
     View m_painted;

@@ -115,9 +115,9 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
       m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
       m_styleStore(styleStore),
-      m_docs(m_state, [this](const QString& message) { reportError(message); }),
+      m_docs(m_names, [this](const QString& message) { reportError(message); }),
       m_fontOptions(std::make_unique<TFontOptionForm>(
-          m_style, styleStore, m_docs, m_state,
+          m_style, styleStore, m_docs,
           [this](const QString& message) { ShowErrorBox(m_fontOptions.get(), message); }, this))
 {
     setWindowTitle(QStringLiteral("Subwright"));
@@ -131,19 +131,19 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     createControls();
 
     m_cycle = std::make_unique<CaptureCycle>(
-        m_player, m_state, m_docs,
-        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton},
-        m_style.pair(), [this](const QString& message) { reportError(message); });
+        m_player, m_marks, m_edit, m_docs,
+        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton}, m_style,
+        [this](const QString& message) { reportError(message); });
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(m_player, m_state, m_docs,
+    m_editor = std::make_unique<CueListEditor>(m_player, m_marks, m_edit, m_docs,
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
                                                                Label1, StartTimeButton, EndTimeButton},
                                                m_style, m_styleStore, [this] { m_cycle->showStatus(); });
-    m_reopen = std::make_unique<Reopen>(m_state, m_docs, *m_editor, m_style, m_styleStore,
+    m_reopen = std::make_unique<Reopen>(m_names, m_marks, m_docs, *m_editor, m_style, m_styleStore,
                                         ReopenControls{Edit1, Edit2, Label1},
                                         [this](const QString& question) { return askYesNo(question); });
     m_opener = std::make_unique<VideoOpener>(
-        m_player, m_state, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
+        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
         [this] { return QFileDialog::getOpenFileName(this); },
         [this](const QString& message) { reportError(message); });
     wireHandlers();
@@ -198,7 +198,7 @@ void TForm1::createControls()
     }
     Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
     // In the free room under the status line.
-    m_timeline = place(new TimelineStrip(m_player, m_state, m_docs.plain(), Panel1), "TimelineStrip", 32, 450,
+    m_timeline = place(new TimelineStrip(m_player, m_marks, m_docs.plain(), Panel1), "TimelineStrip", 32, 450,
                        355, 26);
 
     Edit1 = timeBox(Panel1, "Edit1", 419);
@@ -320,7 +320,7 @@ void TForm1::wireHandlers()
 
 void TForm1::restWhileIdle()
 {
-    if (!m_playerReleased && (m_player.playState() == MediaPlayer::PlayStatePlaying || m_state.SeekPending))
+    if (!m_playerReleased && (m_player.playState() == MediaPlayer::PlayStatePlaying || m_marks.SeekPending))
         return;
     Timer1->stop();
     m_positionRefresh->stop();
@@ -411,15 +411,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    m_state.CueCount = 0;
-    m_state.LoadingExisting = false;
-    m_state.SeekPending = false;
-    m_state.EditMode = false;
-    m_state.CustomStyleActive = false;
+    m_marks.CueCount = 0;
+    m_marks.SeekPending = false;
+    m_edit.EditMode = false;
+    m_style.setCustomStyleActive(false);
     // A damaged stored style is reported, yet the run still starts with the default style.
-    RunReported(this, [this] {
-        m_style.StyleStartup(m_docs.formatted().lines(), m_state.CustomStyleActive, m_styleStore);
-    });
+    RunReported(this, [this] { m_style.StyleStartup(m_docs.formatted().lines(), m_styleStore); });
     m_style.setDefaultPair();
 }
 
@@ -431,10 +428,10 @@ void TForm1::BitBtn1Click()
 
 void TForm1::showTypedCue()
 {
-    const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_state.EditMode;
+    const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_edit.EditMode;
     if (typing && !InputEdit->text().isEmpty())
         m_preview->typing(TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
-                          FormattedCueLine(m_style.pair(), InputEdit->text(), m_state.CustomStyleActive));
+                          FormattedCueLine(m_style.pair(), InputEdit->text(), m_style.CustomStyleActive()));
     else
         m_preview->typingEnded();
 }

@@ -8,6 +8,7 @@
 #include "style/SubtitlePreview.h"
 #include "subtitles/CueListEdit.h"
 #include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleNames.h"
 
 class CaptureCycle;
 class CueListEditor;
@@ -37,7 +38,10 @@ public:
     TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore);
     ~TForm1() override;
 
-    CaptureState& state() { return m_state; }
+    // The capture state, one group per concern.
+    SubtitleNames& names() { return m_names; }
+    CueMarks& marks() { return m_marks; }
+    EditState& editState() { return m_edit; }
     SubtitleDocuments& documents() { return m_docs; }
     CaptureCycle& capture() { return *m_cycle; }
     VideoOpener& opener() { return *m_opener; }
@@ -102,7 +106,9 @@ private:
     QWidget* m_videoWidget;
     GlobalHotKeys* m_hotKeys;
     const StyleStore& m_styleStore;
-    CaptureState m_state;
+    SubtitleNames m_names;
+    CueMarks m_marks;
+    EditState m_edit;
     SubtitleDocuments m_docs;
     CurrentStyle m_style;
     std::unique_ptr<TFontOptionForm> m_fontOptions;  // goes before the style it shows

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "style/StylePrefix.h"
 #include "subtitles/SubtitleDocument.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
 #include "BenchDocuments.h"
 
@@ -18,12 +18,12 @@ namespace {
 struct Session {
     explicit Session(int cues)
     {
-        SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
+        SetVideoNames(names, dir.filePath(QStringLiteral("film.mp4")));
         pair.setDefault();
         // Built before the path is set, so no cue is saved on its own; the first timed save writes them all.
         for (int i = 1; i <= cues; ++i)
             append(i, QStringLiteral(u"第%1句字幕 subtitle").arg(i));
-        state.SubtitlePath = FormattedSubtitlePath(state);
+        names.SubtitlePath = FormattedSubtitlePath(names);
     }
     void append(int number, const QString& text)
     {
@@ -32,9 +32,9 @@ struct Session {
     }
 
     QTemporaryDir dir;
-    CaptureState state;
+    SubtitleNames names;
     StylePair pair;
-    SubtitleDocuments docs{state, [](const QString&) {}};
+    SubtitleDocuments docs{names, [](const QString&) {}};
 };
 
 // One commit's document work: both blocks appended, each saved on its change, and the
@@ -64,7 +64,7 @@ void BM_ReadSubtitleFile(benchmark::State& bench)
 {
     Session session(10000);
     session.docs.SaveFormattedFile();
-    const QString path = session.state.SubtitlePath;
+    const QString path = session.names.SubtitlePath;
     if (const QString copy = qEnvironmentVariable("CUEWRIGHT_BENCH_SRT"); !copy.isEmpty()) {
         QFile::remove(copy);
         QFile::copy(path, copy);

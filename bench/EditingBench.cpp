@@ -40,8 +40,8 @@ struct Window {
         form.show();
         form.Timer1->stop();
         SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), SplitDocumentLines(formatted));
-        SetVideoNames(form.state(), dir.filePath(QStringLiteral("film.mp4")));
-        form.state().SubtitlePath = FormattedSubtitlePath(form.state());
+        SetVideoNames(form.names(), dir.filePath(QStringLiteral("film.mp4")));
+        form.names().SubtitlePath = FormattedSubtitlePath(form.names());
     }
 
     QTemporaryDir dir;
@@ -79,7 +79,7 @@ void BM_KeystrokeInCueText(benchmark::State& bench)
         typing = !typing;
     }
     const QString typed = w.form.documents().plain().lines()[line];
-    const bool saved = QFile(PlainSubtitlePath(w.form.state())).size() > 0;
+    const bool saved = QFile(PlainSubtitlePath(w.form.names())).size() > 0;
     if (!saved || w.form.documents().formatted().lines()[line] != FullDefaultPrefix + typed + BoldClose)
         bench.SkipWithError("the keystrokes did not reach both files");
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
@@ -106,7 +106,7 @@ void BM_ContinueFile(benchmark::State& bench)
         w.form.reopen().continueFile();
         QApplication::processEvents();  // the list painted
         bench.SetIterationTime(secondsSince(start));
-        if (w.form.state().CueCount != cues)
+        if (w.form.marks().CueCount != cues)
             bench.SkipWithError("the file was not continued");
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     MpvPlayer& player = window.player;
     MpvVideoWidget* widget = window.widget;
     TForm1& form = window.form;
-    CaptureState& state = form.state();
+    CueMarks& marks = form.marks();
     form.opener().open(video);
     if (!runUntil([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))
         return 1;
@@ -112,29 +112,29 @@ int main(int argc, char** argv)
         if (!runUntil([&] { return player.currentPosition() == start; }, 20000))
             return 1;
         runFor(200);
-        state.NextCueStart = 0;
-        state.CueStart = start;
-        state.CueEnd = endAfter(start);
+        marks.NextCueStart = 0;
+        marks.CueStart = start;
+        marks.CueEnd = endAfter(start);
         player.play();
         int loops = 0;
         QTimer watch;
         watch.setTimerType(Qt::PreciseTimer);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (state.NextCueStart == 0)
+            if (marks.NextCueStart == 0)
                 return;
             events.append(QJsonObject{{"kind", "loop"},
                                       {"start", start},
-                                      {"end", static_cast<double>(state.CueEnd)},
-                                      {"next", static_cast<double>(state.NextCueStart)},
+                                      {"end", static_cast<double>(marks.CueEnd)},
+                                      {"next", static_cast<double>(marks.NextCueStart)},
                                       {"t", wallSeconds()}});
-            state.NextCueStart = 0;
-            state.CueEnd = endAfter(start);
+            marks.NextCueStart = 0;
+            marks.CueEnd = endAfter(start);
             ++loops;
         });
         watch.start(1);
         const bool done = runUntil([&] { return loops >= loopsPerStart; }, 60000);
         watch.stop();
-        state.CueStart = state.CueEnd = 0;
+        marks.CueStart = marks.CueEnd = 0;
         if (!done)
             return 1;
         // The last jump back on the screen before the next seek.

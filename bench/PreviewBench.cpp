@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
@@ -23,6 +22,7 @@
 #include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 #include "support/FakePlayer.h"
 #include "support/TestVideo.h"
 
@@ -54,8 +54,8 @@ BENCHMARK(BM_ReadDocumentCues)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 // The preview's share of a commit: following one appended cue block, with this many cues before it.
 void BM_PreviewFollowsACommit(benchmark::State& bench)
 {
-    CaptureState state;  // no subtitle path: nothing is written
-    SubtitleDocuments docs{state,
+    SubtitleNames names;  // no subtitle path: nothing is written
+    SubtitleDocuments docs{names,
                            [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
     FakePlayer player;
     SubtitlePreview preview{player, docs};
@@ -93,8 +93,8 @@ struct Stage {
         window.resize(400, 340);
         player.setPositionRect(QRect(0, 0, 353, 308));
         window.show();
-        SetVideoNames(state, dir.filePath(QStringLiteral("film.mp4")));
-        state.SubtitlePath = FormattedSubtitlePath(state);
+        SetVideoNames(names, dir.filePath(QStringLiteral("film.mp4")));
+        names.SubtitlePath = FormattedSubtitlePath(names);
         player.setUrl(TestVideoPath(TestVideo::BlackClip));
         player.stop();
         waitFor([&] { return player.playState() == MpvPlayer::Stopped; });
@@ -131,10 +131,11 @@ struct Stage {
     void reset(int cues)
     {
         preview.typingEnded();
-        state.LoadingExisting = true;  // filled without a save per cue
-        docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) +
-                                     QStringLiteral("\r\n"));
-        state.LoadingExisting = false;
+        {
+            const SubtitleDocuments::LoadingGuard loading(docs);  // filled without a save per cue
+            docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) +
+                                         QStringLiteral("\r\n"));
+        }
         preview.documentChanged();
         waitFor([&] { return !showsRed(); });
         // Let mpv finish drawing that, as it has long done by the time the user commits.
@@ -147,8 +148,8 @@ struct Stage {
     MpvPlayer player{MpvPlayerOptions{.video = true, .audio = false}};
     QWidget window;
     MpvVideoWidget widget{player, &window};
-    CaptureState state;
-    SubtitleDocuments docs{state,
+    SubtitleNames names;
+    SubtitleDocuments docs{names,
                            [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
     SubtitlePreview preview{player, docs};
     StylePair red;

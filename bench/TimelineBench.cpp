@@ -32,7 +32,7 @@ struct Strip {
     {
         plain.replaceText(plainCues(cues));
         strip.resize(355, 26);
-        state.CueStart = 1.5;
+        marks.CueStart = 1.5;
         // Halfway through the list, where the most cues stand around the position.
         player.position = cues * 1.5;
     }
@@ -40,9 +40,9 @@ struct Strip {
     void paint() { strip.render(&image); }
 
     FakePlayer player;
-    CaptureState state;
+    CueMarks marks;
     SubtitleDocument plain;
-    TimelineStrip strip{player, state, plain, nullptr};
+    TimelineStrip strip{player, marks, plain, nullptr};
     QImage image{355, 26, QImage::Format_RGB32};
 };
 

@@ -8,7 +8,7 @@
 #include "capture/TimeCode.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
-#include "style/StylePrefix.h"
+#include "style/CurrentStyle.h"
 #include "subtitles/CueListText.h"
 #include "subtitles/SubtitleDocuments.h"
 
@@ -36,10 +36,12 @@ void setTextIfChanged(QLabel* label, const QString& text)
 }
 }  // namespace
 
-CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
-                           CaptureControls controls, const StylePair& style, ErrorReport report)
+CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit,
+                           SubtitleDocuments& docs, CaptureControls controls, const CurrentStyle& style,
+                           ErrorReport report)
     : m_player(player),
-      m_state(state),
+      m_marks(marks),
+      m_edit(edit),
       m_docs(docs),
       m_ui(controls),
       m_style(style),
@@ -59,11 +61,11 @@ CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDoc
 
 QString CaptureCycle::CurrentTimeCode()
 {
-    if (m_state.SeekPending) {
-        m_player.setCurrentPosition(static_cast<double>(m_state.ResumePosition));
+    if (m_marks.SeekPending) {
+        m_player.setCurrentPosition(static_cast<double>(m_marks.ResumePosition));
         m_player.play();
         if (m_player.playState() == MediaPlayer::PlayStatePlaying)
-            m_state.SeekPending = false;
+            m_marks.SeekPending = false;
     }
     const MediaPlayer::PositionReading position = m_player.readPosition();
     m_lastPositionString = position.text;
@@ -81,9 +83,9 @@ void CaptureCycle::tidyBox(QLineEdit* box)
 void CaptureCycle::showStatus()
 {
     QString status = m_player.status();
-    for (const QString* notice : {&m_state.CaptureNotice, &m_state.CueListNotice}) {
-        if (!notice->isEmpty())
-            status += NoticeSeparator + *notice;
+    for (const QString& notice : {std::cref(m_marks.CaptureNotice), std::cref(m_edit.CueListNotice)}) {
+        if (!notice.isEmpty())
+            status += NoticeSeparator + notice;
     }
     const QString shown = m_ui.Label2->text();
     // Compared in place, so an unchanged status costs no new string at every tick.
@@ -95,7 +97,7 @@ void CaptureCycle::showStatus()
 
 void CaptureCycle::setCaptureNotice(const QString& notice)
 {
-    m_state.CaptureNotice = notice;
+    m_marks.CaptureNotice = notice;
     showStatus();
 }
 
@@ -106,23 +108,23 @@ void CaptureCycle::Timer1Timer()
     if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
 
-    if (m_state.CueStart > 0 && m_state.CueEnd > 0 && m_state.CueStart < m_state.CueEnd && loopEndReached()) {
-        m_state.NextCueStart = m_state.CueEnd + NextCueOffset;
-        m_state.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_state.NextCueStart));
-        m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
+    if (m_marks.CueStart > 0 && m_marks.CueEnd > 0 && m_marks.CueStart < m_marks.CueEnd && loopEndReached()) {
+        m_marks.NextCueStart = m_marks.CueEnd + NextCueOffset;
+        m_marks.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_marks.NextCueStart));
+        m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
     }
 }
 
 bool CaptureCycle::loopEndReached() const
 {
     const long double position = m_player.currentPosition();
-    if (position > m_state.CueEnd)
+    if (position > m_marks.CueEnd)
         return true;
     // The frame on screen is the last one that starts at or before the end, and the next one, which
     // starts after it, is due too soon for a seek sent later to keep it off the screen.
     const MediaPlayer::FrameReading frame = m_player.currentFrame();
     const long double next = static_cast<long double>(frame.start) + frame.step;
-    return frame.step > 0 && frame.start <= m_state.CueEnd && m_state.CueEnd < next &&
+    return frame.step > 0 && frame.start <= m_marks.CueEnd && m_marks.CueEnd < next &&
            position > next - SeekLead && m_player.playState() == MediaPlayer::PlayStatePlaying;
 }
 
@@ -132,23 +134,23 @@ void CaptureCycle::StartTimeButtonClick()
     m_player.play();
     const QString start = m_ui.Edit1->text();
     if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
-        m_state.CueStart = m_player.currentPosition() + FirstCueOffset;
+        m_marks.CueStart = m_player.currentPosition() + FirstCueOffset;
         m_ui.Edit1->setText(FirstCueTimeCode);
     } else {
         m_ui.Edit1->setText(CurrentTimeCode());
-        m_state.CueStart = m_player.currentPosition();
+        m_marks.CueStart = m_player.currentPosition();
     }
 }
 
 void CaptureCycle::EndTimeButtonClick()
 {
     setCaptureNotice(QString());
-    m_state.CueEnd = m_player.currentPosition();
+    m_marks.CueEnd = m_player.currentPosition();
     m_ui.Edit2->setText(CurrentTimeCode());
     // Until the player runs past the end, the next cue starts where this one ends: a commit
     // that comes first (a paused player, keys in one burst) must not send the player back.
-    m_state.NextCueStart = m_state.CueEnd;
-    m_state.NextCueStartText = m_ui.Edit2->text();
+    m_marks.NextCueStart = m_marks.CueEnd;
+    m_marks.NextCueStartText = m_ui.Edit2->text();
     FocusCueText();
 }
 
@@ -165,7 +167,7 @@ void CaptureCycle::InputEditKeyDown(int key)
 {
     // While the cue list is edited the boxes show the cue under the caret, not a new one.
     const bool typing =
-        !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled() && !m_state.EditMode;
+        !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled() && !m_edit.EditMode;
     if (typing && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_ui.InputEdit->text().isEmpty())
         commit();
 }
@@ -182,20 +184,20 @@ void CaptureCycle::commit()
         m_ui.EndTimeButton->setEnabled(true);
         return;
     }
-    m_state.CueCount += 1;
-    m_docs.AppendCueBlock(m_state.CueCount, start, end, m_ui.InputEdit->text(), m_style,
-                          m_state.CustomStyleActive);
+    m_marks.CueCount += 1;
+    m_docs.AppendCueBlock(m_marks.CueCount, start, end, m_ui.InputEdit->text(), m_style.pair(),
+                          m_style.CustomStyleActive());
     // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
     m_ui.InputEdit->setText(QString());
-    m_ui.Edit1->setText(m_state.NextCueStartText);
+    m_ui.Edit1->setText(m_marks.NextCueStartText);
     m_ui.StartTimeButton->setEnabled(true);
     m_ui.EndTimeButton->setEnabled(true);
     m_ui.Edit2->setText(ZeroTimeCode);
-    m_state.CueStart = m_state.NextCueStart;
-    m_player.setCurrentPosition(static_cast<double>(m_state.NextCueStart));
-    m_state.ResumePosition = m_player.currentPosition();
-    m_state.ResumeStartText = m_ui.Edit1->text();
-    m_state.ResumeEndText = m_ui.Edit2->text();
+    m_marks.CueStart = m_marks.NextCueStart;
+    m_player.setCurrentPosition(static_cast<double>(m_marks.NextCueStart));
+    m_marks.ResumePosition = m_player.currentPosition();
+    m_marks.ResumeStartText = m_ui.Edit1->text();
+    m_marks.ResumeEndText = m_ui.Edit2->text();
     // Reported, not thrown: the cue is in both documents and capture goes on either way.
     try {
         m_docs.SaveFormattedFile();
@@ -210,7 +212,7 @@ void CaptureCycle::ResetCapture()
     m_ui.Label1->adjustSize();
     m_ui.Edit1->setText(ZeroTimeCode);
     m_ui.Edit2->setText(ZeroTimeCode);
-    m_state.CueCount = 0;
+    m_marks.CueCount = 0;
     if (m_docs.plain().isEmpty()) {
         m_ui.StartTimeButton->setEnabled(true);
         m_ui.EndTimeButton->setEnabled(true);

@@ -10,8 +10,9 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class SubtitleDocuments;
-struct CaptureState;
-struct StylePair;
+class CurrentStyle;
+struct CueMarks;
+struct EditState;
 
 // The main window's controls that the capture cycle reads and writes.
 struct CaptureControls {
@@ -28,8 +29,9 @@ struct CaptureControls {
 // from the player that all of them share. A commit puts the pair of the current style before the cue text.
 class CaptureCycle {
 public:
-    CaptureCycle(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureControls controls,
-                 const StylePair& style, ErrorReport report);
+    // It reads the edit state only: whether the cue list is being edited, and its notice.
+    CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, SubtitleDocuments& docs,
+                 CaptureControls controls, const CurrentStyle& style, ErrorReport report);
 
     // The player's position as a time code; on the way it carries out a pending resume
     // and tidies the two boxes.
@@ -58,10 +60,11 @@ private:
     void commit();
 
     MediaPlayer& m_player;
-    CaptureState& m_state;
+    CueMarks& m_marks;
+    const EditState& m_edit;
     SubtitleDocuments& m_docs;
     CaptureControls m_ui;
-    const StylePair& m_style;
+    const CurrentStyle& m_style;
     ErrorReport m_report;
     QString m_lastPositionString;
 };

@@ -23,14 +23,17 @@ public:
     // with it: what each close of the settings dialog leaves.
     void chooseStyle();
 
+    // The formatted document carries the custom prefix.
+    bool CustomStyleActive() const { return m_customStyleActive; }
+    void setCustomStyleActive(bool active) { m_customStyleActive = active; }
+
     // First-run defaults into the store, then the style of the (still empty) document into the fields.
-    void StyleStartup(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
+    void StyleStartup(const QStringList& formattedLines, const StyleStore& store);
     // The fields from the formatted document's first cue or the stored defaults; may clear
-    // customStyleActive. A damaged colour throws ConversionError; the fields read before it are set.
-    void LoadStyleFromDocument(const QStringList& formattedLines, bool& customStyleActive,
-                               const StyleStore& store);
+    // CustomStyleActive. A damaged colour throws ConversionError; the fields read before it are set.
+    void LoadStyleFromDocument(const QStringList& formattedLines, const StyleStore& store);
     // That, and the pair follows: the document's custom pair, or else the default pair.
-    void followDocument(const QStringList& formattedLines, bool& customStyleActive, const StyleStore& store);
+    void followDocument(const QStringList& formattedLines, const StyleStore& store);
 
 private:
     void choosePair();
@@ -38,5 +41,6 @@ private:
     // As the dialog starts: the default style, with the place a custom style starts from.
     StyleFields m_fields{{}, 0, {}, {}, CustomLeftText, CustomTopText, true};
     StylePair m_pair;
+    bool m_customStyleActive = false;
     std::function<void()> m_fieldsListener;
 };

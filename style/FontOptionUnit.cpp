@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "capture/CaptureState.h"
 #include "common/Errors.h"
 #include "style/CurrentStyle.h"
 #include "style/Restyle.h"
@@ -83,13 +82,8 @@ QStringList FontFamilyNames()
 }  // namespace
 
 TFontOptionForm::TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs,
-                                 CaptureState& state, ErrorReport report, QWidget* parent)
-    : QDialog(parent),
-      m_style(style),
-      m_store(store),
-      m_docs(docs),
-      m_state(state),
-      m_report(std::move(report))
+                                 ErrorReport report, QWidget* parent)
+    : QDialog(parent), m_style(style), m_store(store), m_docs(docs), m_report(std::move(report))
 {
     setObjectName(QStringLiteral("FontOptionForm"));
     setWindowTitle(QStringLiteral(u"字体设置"));
@@ -209,7 +203,7 @@ void TFontOptionForm::FormShow()
     FontNameComboBox->addItems(FontFamilyNames());
     for (int size = 1; size <= 100; ++size)
         FontSizeComboBox->addItem(QString::number(size));
-    m_style.LoadStyleFromDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
+    m_style.LoadStyleFromDocument(m_docs.formatted().lines(), m_store);
 }
 
 void TFontOptionForm::PanelColorClick()
@@ -280,12 +274,12 @@ void TFontOptionForm::SaveButtonClick()
 void TFontOptionForm::restyle()
 {
     const RestyleResult result =
-        RestyleDocument(m_docs.formatted().text(), m_style.fields().isDefault, m_state.CustomStyleActive,
+        RestyleDocument(m_docs.formatted().text(), m_style.fields().isDefault, m_style.CustomStyleActive(),
                         m_style.pair().StylePrefix1 + m_style.pair().StylePrefix2);
     if (!result.rewrite)
         return;
     m_docs.formatted().replaceText(result.text);
-    m_state.CustomStyleActive = result.customStyleActive;
+    m_style.setCustomStyleActive(result.customStyleActive);
     // The change saved the file already but drops a failure; saving again reports it. The save goes
     // on all the same, and the next change of the document writes the file again.
     try {

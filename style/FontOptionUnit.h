@@ -14,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class StyleStore;
 class SubtitleDocuments;
-struct CaptureState;
 
 // A panel that acts on a mouse click, the way the dialog's colour, name and size fields do.
 class ClickPanel : public QLabel {
@@ -38,8 +37,8 @@ class TFontOptionForm : public QDialog {
 
 public:
     // The style outlives the dialog.
-    TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs,
-                    CaptureState& state, ErrorReport report, QWidget* parent);
+    TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs, ErrorReport report,
+                    QWidget* parent);
     ~TFontOptionForm() override;
 
     void PanelColorClick();
@@ -79,7 +78,6 @@ private:
     CurrentStyle& m_style;
     const StyleStore& m_store;
     SubtitleDocuments& m_docs;
-    CaptureState& m_state;
     ErrorReport m_report;
     bool m_editing = false;  // a field is being edited in the dialog itself
     QColor m_lastChosenColor = Qt::black;

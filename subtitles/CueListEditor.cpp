@@ -43,11 +43,12 @@ QString carryTextEdit(const QString& line, const QString& oldText, const QString
 }
 }  // namespace
 
-CueListEditor::CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
+CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, SubtitleDocuments& docs,
                              CueListControls controls, CurrentStyle& style, const StyleStore& store,
                              std::function<void()> statusChanged)
     : m_player(player),
-      m_state(state),
+      m_marks(marks),
+      m_edit(edit),
       m_docs(docs),
       m_ui(controls),
       m_style(style),
@@ -69,7 +70,7 @@ void CueListEditor::EnterEditMode()
     m_ui.UserRichEdit->show();
     m_ui.UserRichEdit->setFocus();
     m_view.moveCaretToEnd();
-    m_state.EditMode = true;
+    m_edit.EditMode = true;
     m_ui.StartTimeButton->setEnabled(false);
     m_ui.EndTimeButton->setEnabled(false);
     m_player.pause();
@@ -77,23 +78,23 @@ void CueListEditor::EnterEditMode()
 
 void CueListEditor::ContinueButtonClick()
 {
-    m_player.setCurrentPosition(static_cast<double>(m_state.ResumePosition));
-    m_state.CueStart = m_state.ResumePosition;
+    m_player.setCurrentPosition(static_cast<double>(m_marks.ResumePosition));
+    m_marks.CueStart = m_marks.ResumePosition;
     m_player.pause();
-    m_ui.Edit1->setText(m_state.ResumeStartText.isEmpty() ? m_ui.Label1->text() : m_state.ResumeStartText);
-    m_ui.Edit2->setText(m_state.ResumeEndText.isEmpty() ? ZeroTimeCode : m_state.ResumeEndText);
+    m_ui.Edit1->setText(m_marks.ResumeStartText.isEmpty() ? m_ui.Label1->text() : m_marks.ResumeStartText);
+    m_ui.Edit2->setText(m_marks.ResumeEndText.isEmpty() ? ZeroTimeCode : m_marks.ResumeEndText);
     m_ui.StartTimeButton->setEnabled(true);
     m_ui.EndTimeButton->setEnabled(true);
     m_ui.InputEdit->setFocus();
     m_ui.UserRichEdit->hide();
     m_ui.Panel3->show();
-    m_state.EditMode = false;
+    m_edit.EditMode = false;
 }
 
 void CueListEditor::UserRichEditKeyDown(int& key)
 {
-    m_state.EditLineIndex = m_view.caretLine();
-    const QString line = m_view.line(m_state.EditLineIndex);
+    m_edit.EditLineIndex = m_view.caretLine();
+    const QString line = m_view.line(m_edit.EditLineIndex);
     const bool deletion = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     // A line is never emptied by deleting its last character.
     if (deletion && LegacyByteLength(line) <= 2)
@@ -117,21 +118,21 @@ void CueListEditor::TrackCaretLine()
 
 void CueListEditor::followCaret()
 {
-    m_state.EditLineIndex = m_view.caretLine();
-    const QString line = m_view.line(m_state.EditLineIndex);
+    m_edit.EditLineIndex = m_view.caretLine();
+    const QString line = m_view.line(m_edit.EditLineIndex);
     m_ui.UserRichEdit->setLineReadOnly(line.isEmpty());
-    m_state.EditLineText = line;
+    m_edit.EditLineText = line;
     if (IsTimeLine(line)) {
         const CueTimes codes = TimeLineCodes(line);
         m_ui.Edit1->setText(codes.start);
-        m_state.CueStart = TimeCodeToSeconds(codes.start);
-        m_player.setCurrentPosition(static_cast<double>(m_state.CueStart));
+        m_marks.CueStart = TimeCodeToSeconds(codes.start);
+        m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
         m_ui.Edit2->setText(codes.end);
-        m_state.CueEnd = TimeCodeToSeconds(codes.end);
+        m_marks.CueEnd = TimeCodeToSeconds(codes.end);
     }
     // Playing whenever the player stands outside a cue that ends after it starts.
     const long double position = m_player.currentPosition();
-    if (m_state.CueStart < position || m_state.CueEnd > position)
+    if (m_marks.CueStart < position || m_marks.CueEnd > position)
         m_player.play();
     else
         m_player.pause();
@@ -141,7 +142,7 @@ void CueListEditor::plainListChanged()
 {
     if (m_view.carryingEdit()) {
         const int index = m_view.editedLine();
-        const bool wasTimeLine = IsTimeLine(m_state.EditLineText);
+        const bool wasTimeLine = IsTimeLine(m_edit.EditLineText);
         SyncFormattedLine();
         checkTimeLine(index,
                       wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
@@ -178,7 +179,7 @@ void CueListEditor::showBrokenTimeLines()
     }
     m_ui.UserRichEdit->setExtraSelections(marks);
     if (m_brokenTimeLines.empty()) {
-        m_state.CueListNotice.clear();
+        m_edit.CueListNotice.clear();
     } else {
         const int first = *m_brokenTimeLines.begin();
         const QString number = m_view.line(first - 1);
@@ -186,7 +187,7 @@ void CueListEditor::showBrokenTimeLines()
                                                                [](QChar c) { return c.isDigit(); })
                                   ? QStringLiteral(u"第 %1 句").arg(number)
                                   : QStringLiteral(u"第 %1 行").arg(first + 1);
-        m_state.CueListNotice =
+        m_edit.CueListNotice =
             QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
     }
     m_statusChanged();
@@ -201,7 +202,7 @@ void CueListEditor::carryEditIntoFormatted()
 {
     // The edited line: for anything typed, the caret's line.
     const int index = m_view.editedLine();
-    m_state.EditLineIndex = index;
+    m_edit.EditLineIndex = index;
     const QString cur = m_view.line(index);
     SubtitleDocument& formatted = m_docs.formatted();
     if (index >= formatted.lineCount())
@@ -209,25 +210,25 @@ void CueListEditor::carryEditIntoFormatted()
 
     if (IsTimeLine(cur)) {
         QString line = formatted.lines()[index];
-        if (!m_state.EditLineText.isEmpty())
-            line.replace(m_state.EditLineText, cur);
+        if (!m_edit.EditLineText.isEmpty())
+            line.replace(m_edit.EditLineText, cur);
         formatted.setLine(index, line);
-        m_state.EditLineText = cur;
+        m_edit.EditLineText = cur;
         return;
     }
     const int timeLine = cueTimeLine(index);
     if (timeLine < 0)
         return;
     if (!m_ui.UserRichEdit->isHidden())
-        m_state.EditMode = true;
-    if (!m_state.EditMode)
+        m_edit.EditMode = true;
+    if (!m_edit.EditMode)
         return;
     if (timeLine == index - 1) {
         formatted.setLine(index, formattedCueLine(cur));
     } else {
         // A further line of the cue has no prefix: it takes the new text, keeping the markup around the old.
-        formatted.setLine(index, carryTextEdit(formatted.lines()[index], m_state.EditLineText, cur));
-        m_state.EditLineText = cur;
+        formatted.setLine(index, carryTextEdit(formatted.lines()[index], m_edit.EditLineText, cur));
+        m_edit.EditLineText = cur;
     }
 }
 
@@ -247,7 +248,7 @@ int CueListEditor::cueTimeLine(int index) const
 
 QString CueListEditor::formattedCueLine(const QString& cueText)
 {
-    if (m_state.CustomStyleActive)
-        m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
-    return FormattedCueLine(m_style.pair(), cueText, m_state.CustomStyleActive);
+    if (m_style.CustomStyleActive())
+        m_style.followDocument(m_docs.formatted().lines(), m_store);
+    return FormattedCueLine(m_style.pair(), cueText, m_style.CustomStyleActive());
 }

@@ -14,7 +14,8 @@ class QLineEdit;
 class QWidget;
 class StyleStore;
 class SubtitleDocuments;
-struct CaptureState;
+struct CueMarks;
+struct EditState;
 
 // The main window's controls that in-place editing reads and writes.
 struct CueListControls {
@@ -34,8 +35,10 @@ class CueListEditor {
 public:
     // Edited cue lines get the pair of the current style, which follows the document's own style; the
     // store gives the default style. statusChanged: the status line has news (CueListNotice).
-    CueListEditor(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CueListControls controls,
-                  CurrentStyle& style, const StyleStore& store, std::function<void()> statusChanged);
+    // The caret on a time line moves the marks; returning to capturing resumes at the resume point.
+    CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, SubtitleDocuments& docs,
+                  CueListControls controls, CurrentStyle& style, const StyleStore& store,
+                  std::function<void()> statusChanged);
 
     void EditButtonClick();
     void EnterEditMode();
@@ -62,7 +65,8 @@ private:
     int cueTimeLine(int index) const;
 
     MediaPlayer& m_player;
-    CaptureState& m_state;
+    CueMarks& m_marks;
+    EditState& m_edit;
     SubtitleDocuments& m_docs;
     CueListControls m_ui;
     CurrentStyle& m_style;

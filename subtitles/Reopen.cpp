@@ -11,10 +11,12 @@
 #include "subtitles/ReopenText.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
-Reopen::Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, CurrentStyle& style,
-               const StyleStore& store, ReopenControls controls, YesNoQuestion ask)
-    : m_state(state),
+Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, SubtitleDocuments& docs, CueListEditor& editor,
+               CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask)
+    : m_names(names),
+      m_marks(marks),
       m_docs(docs),
       m_editor(editor),
       m_style(style),
@@ -30,42 +32,34 @@ void Reopen::OfferExistingSubtitle()
         continueFile();
     } else {
         // Nothing the user made before is overwritten.
-        RotateBackups(m_state);
-        m_state.CustomStyleActive = false;
+        RotateBackups(m_names);
+        m_style.setCustomStyleActive(false);
     }
 }
 
 void Reopen::continueFile()
 {
-    m_state.LoadingExisting = true;
-    try {
-        loadFile();
-    } catch (...) {
-        m_state.LoadingExisting = false;
-        throw;
-    }
-    m_state.LoadingExisting = false;
-    m_state.SeekPending = true;
-    m_state.CustomStyleActive = true;
+    loadFile();
+    m_marks.SeekPending = true;
+    m_style.setCustomStyleActive(true);
     TakeLastCueTimes();
     m_ui.Label1->setText(m_ui.Edit2->text());
     m_ui.Label1->adjustSize();
-    m_state.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
-    m_state.CueCount = LastCueNumber(m_docs.formatted().lines());
+    m_marks.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
+    m_marks.CueCount = LastCueNumber(m_docs.formatted().lines());
     // Cues committed next get the file's own prefix form, not the pair the run started with.
     // A style that cannot be read leaves the pair as it is, as a cue-text edit would; a file
     // without cues has no style, and goes on as a new file would.
-    if (m_state.CueCount == 0)
-        m_state.CustomStyleActive = false;
+    if (m_marks.CueCount == 0)
+        m_style.setCustomStyleActive(false);
     else
-        RunDropped([this] {
-            m_style.followDocument(m_docs.formatted().lines(), m_state.CustomStyleActive, m_store);
-        });
+        RunDropped([this] { m_style.followDocument(m_docs.formatted().lines(), m_store); });
 }
 
 // No file is written meanwhile: the files stay as they are until the first change.
 void Reopen::loadFile()
 {
+    const SubtitleDocuments::LoadingGuard loading(m_docs);
     m_docs.LoadFormattedFile();
     m_docs.plain().replaceText(m_docs.formatted().text());
     StripStyleMarkup();
@@ -77,7 +71,7 @@ void Reopen::TakeLastCueTimes()
     const CueTimes last = LastCueTimes(m_docs.formatted().lines());
     m_ui.Edit1->setText(last.start);
     m_ui.Edit2->setText(last.end);
-    m_state.ResumeStartText = m_ui.Edit2->text();
+    m_marks.ResumeStartText = m_ui.Edit2->text();
 }
 
 void Reopen::StripStyleMarkup()

@@ -9,7 +9,8 @@ class QLabel;
 class QLineEdit;
 class StyleStore;
 class SubtitleDocuments;
-struct CaptureState;
+struct CueMarks;
+struct SubtitleNames;
 
 // The main window's controls that continuing a file fills.
 struct ReopenControls {
@@ -25,15 +26,16 @@ using YesNoQuestion = std::function<bool(const QString& question)>;
 class Reopen {
 public:
     // The window puts the question to the user through `ask`. Cues committed after a continue get
-    // the file's own style, read into the current style.
-    Reopen(CaptureState& state, SubtitleDocuments& docs, CueListEditor& editor, CurrentStyle& style,
-           const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
+    // the file's own style, read into the current style; the continue sets the resume point and the
+    // cue count.
+    Reopen(const SubtitleNames& names, CueMarks& marks, SubtitleDocuments& docs, CueListEditor& editor,
+           CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
     // as backups and starts afresh.
     void OfferExistingSubtitle();
     // The Yes: loads the file into both documents, opens the cue list for editing and
-    // resumes after the last cue. Throws where it fails, with LoadingExisting false again.
+    // resumes after the last cue. Throws where it fails; the documents save again all the same.
     void continueFile();
     // The start and end boxes take the last cue's time codes.
     void TakeLastCueTimes();
@@ -43,7 +45,8 @@ public:
 private:
     void loadFile();
 
-    CaptureState& m_state;
+    const SubtitleNames& m_names;
+    CueMarks& m_marks;
     SubtitleDocuments& m_docs;
     CueListEditor& m_editor;
     CurrentStyle& m_style;

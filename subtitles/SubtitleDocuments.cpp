@@ -3,12 +3,12 @@
 #include <QDir>
 #include <utility>
 
-#include "capture/CaptureState.h"
 #include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
-SubtitleDocuments::SubtitleDocuments(CaptureState& state, ErrorReport report)
-    : m_state(state), m_report(std::move(report))
+SubtitleDocuments::SubtitleDocuments(const SubtitleNames& names, ErrorReport report)
+    : m_names(names), m_report(std::move(report))
 {
     m_formatted.setChangeHandler([this] { TempRichEditChange(); });
     m_plain.setChangeHandler([this] { UserRichEditChange(); });
@@ -33,19 +33,19 @@ void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, S
 
 void SubtitleDocuments::SaveFormattedFile() const
 {
-    if (!m_state.SubtitlePath.isEmpty())
-        save(m_formatted, m_state.SubtitlePath, m_formattedSaved);
+    if (!m_names.SubtitlePath.isEmpty())
+        save(m_formatted, m_names.SubtitlePath, m_formattedSaved);
 }
 
 void SubtitleDocuments::SavePlainFile() const
 {
-    if (!m_state.SubtitlePath.isEmpty())
-        save(m_plain, PlainSubtitlePath(m_state), m_plainSaved);
+    if (!m_names.SubtitlePath.isEmpty())
+        save(m_plain, PlainSubtitlePath(m_names), m_plainSaved);
 }
 
 void SubtitleDocuments::LoadFormattedFile()
 {
-    m_formatted.replaceText(LoadSubtitleText(m_state.SubtitlePath));
+    m_formatted.replaceText(LoadSubtitleText(m_names.SubtitlePath));
 }
 
 void SubtitleDocuments::clear()
@@ -62,12 +62,12 @@ void SubtitleDocuments::clear()
 QStringList SubtitleDocuments::filesBehind() const
 {
     QStringList behind;
-    if (m_state.SubtitlePath.isEmpty())
+    if (m_names.SubtitlePath.isEmpty())
         return behind;
     if (m_formattedSaved.behind)
-        behind << m_state.SubtitlePath;
+        behind << m_names.SubtitlePath;
     if (m_plainSaved.behind)
-        behind << PlainSubtitlePath(m_state);
+        behind << PlainSubtitlePath(m_names);
     return behind;
 }
 
@@ -87,7 +87,7 @@ QStringList SubtitleDocuments::saveFilesBehind()
 QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
 {
     QStringList failures;
-    const QString name = m_state.SubtitleFileName;
+    const QString name = m_names.SubtitleFileName;
     for (const auto& [doc, file] :
          {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
         try {
@@ -101,9 +101,9 @@ QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
 
 void SubtitleDocuments::TempRichEditChange()
 {
-    if (m_state.LoadingExisting) {
+    if (m_loadingExisting) {
         // The file is what was just loaded: nothing of the user's is waiting to be written.
-        m_formattedSaved = {m_state.SubtitlePath, m_formatted.revision(), false};
+        m_formattedSaved = {m_names.SubtitlePath, m_formatted.revision(), false};
     } else {
         // A failure here is dropped on purpose: the save at the end of the commit reports it,
         // and the next change tries again.
@@ -118,8 +118,8 @@ void SubtitleDocuments::TempRichEditChange()
 
 void SubtitleDocuments::UserRichEditChange()
 {
-    if (m_state.LoadingExisting) {
-        m_plainSaved = {PlainSubtitlePath(m_state), m_plain.revision(), false};
+    if (m_loadingExisting) {
+        m_plainSaved = {PlainSubtitlePath(m_names), m_plain.revision(), false};
         return;
     }
     if (m_plainEditSync)

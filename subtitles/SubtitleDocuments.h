@@ -5,14 +5,14 @@
 #include "common/Errors.h"
 #include "subtitles/SubtitleDocument.h"
 
-struct CaptureState;
+struct SubtitleNames;
 struct StylePair;
 
 // The plain cue list and the formatted document, mirrored into their subtitle files
 // after every change.
 class SubtitleDocuments {
 public:
-    SubtitleDocuments(CaptureState& state, ErrorReport report);
+    SubtitleDocuments(const SubtitleNames& names, ErrorReport report);
     SubtitleDocuments(const SubtitleDocuments&) = delete;
     SubtitleDocuments& operator=(const SubtitleDocuments&) = delete;
 
@@ -42,6 +42,24 @@ public:
     // Empties the formatted document, then the plain cue list, writing no file.
     void clear();
 
+    // While one lives, no change is written: the documents take in files as they already are on
+    // disk. It ends with its scope, a throw included, so no save is silenced for the rest of the run.
+    class LoadingGuard {
+    public:
+        explicit LoadingGuard(SubtitleDocuments& docs) : m_docs(docs), m_outer(docs.m_loadingExisting)
+        {
+            m_docs.m_loadingExisting = true;
+        }
+        ~LoadingGuard() { m_docs.m_loadingExisting = m_outer; }
+        LoadingGuard(const LoadingGuard&) = delete;
+        LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+    private:
+        SubtitleDocuments& m_docs;
+        bool m_outer;
+    };
+    bool LoadingExisting() const { return m_loadingExisting; }
+
     // The files that do not yet hold their document's last change (a save failed since), formatted first.
     QStringList filesBehind() const;
     // Tries again to write every file that is behind; the reason for each that still fails.
@@ -61,7 +79,7 @@ private:
     void TempRichEditChange();
     void UserRichEditChange();
 
-    CaptureState& m_state;
+    const SubtitleNames& m_names;
     ErrorReport m_report;
     SubtitleDocument m_plain;
     SubtitleDocument m_formatted;
@@ -69,4 +87,5 @@ private:
     std::function<void()> m_formattedChanged;
     mutable SavedAs m_plainSaved;
     mutable SavedAs m_formattedSaved;
+    bool m_loadingExisting = false;
 };

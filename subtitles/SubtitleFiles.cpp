@@ -7,30 +7,30 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "capture/CaptureState.h"
 #include "common/Errors.h"
+#include "subtitles/SubtitleNames.h"
 
-void SetVideoNames(CaptureState& state, const QString& videoPath)
+void SetVideoNames(SubtitleNames& names, const QString& videoPath)
 {
     const QFileInfo info(videoPath);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    state.VideoBaseName = dot < 0 ? name : name.left(dot);
+    names.VideoBaseName = dot < 0 ? name : name.left(dot);
     QString folder = info.absolutePath();
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    state.VideoFolder = folder;
-    state.SubtitleFileName = state.VideoBaseName + QStringLiteral(".srt");
+    names.VideoFolder = folder;
+    names.SubtitleFileName = names.VideoBaseName + QStringLiteral(".srt");
 }
 
-QString FormattedSubtitlePath(const CaptureState& state)
+QString FormattedSubtitlePath(const SubtitleNames& names)
 {
-    return state.VideoFolder + state.SubtitleFileName;
+    return names.VideoFolder + names.SubtitleFileName;
 }
 
-QString PlainSubtitlePath(const CaptureState& state)
+QString PlainSubtitlePath(const SubtitleNames& names)
 {
-    return state.VideoFolder + QStringLiteral("NoFormat") + state.SubtitleFileName;
+    return names.VideoFolder + QStringLiteral("NoFormat") + names.SubtitleFileName;
 }
 
 QString BackupPath(const QString& path)
@@ -141,8 +141,8 @@ void moveToBackup(const QString& path)
 
 }  // namespace
 
-void RotateBackups(const CaptureState& state)
+void RotateBackups(const SubtitleNames& names)
 {
-    for (const QString& path : {state.SubtitlePath, PlainSubtitlePath(state)})
+    for (const QString& path : {names.SubtitlePath, PlainSubtitlePath(names)})
         moveToBackup(path);
 }

@@ -4,14 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-struct CaptureState;
+struct SubtitleNames;
 
 // Sets VideoBaseName, VideoFolder and SubtitleFileName from the chosen video's path.
-void SetVideoNames(CaptureState& state, const QString& videoPath);
+void SetVideoNames(SubtitleNames& names, const QString& videoPath);
 // VideoFolder + SubtitleFileName: the formatted subtitle file.
-QString FormattedSubtitlePath(const CaptureState& state);
+QString FormattedSubtitlePath(const SubtitleNames& names);
 // VideoFolder + "NoFormat" + SubtitleFileName: the plain subtitle file.
-QString PlainSubtitlePath(const CaptureState& state);
+QString PlainSubtitlePath(const SubtitleNames& names);
 QString BackupPath(const QString& path);
 
 // Reads leniently: a UTF-8 byte-order mark is dropped, and bytes that are not valid
@@ -29,4 +29,4 @@ QString LoadSubtitleText(const QString& path);
 // under a name that sorts by age (NAME.srt.20261222-083012.bak), so no backup is lost; only
 // regular files are moved. Each step is tried whatever became of the others; failures are
 // not reported.
-void RotateBackups(const CaptureState& state);
+void RotateBackups(const SubtitleNames& names);

@@ -4,19 +4,19 @@
 #include <QFileInfo>
 
 #include "capture/CaptureCycle.h"
-#include "capture/CaptureState.h"
 #include "common/Errors.h"
 #include "player/MediaPlayer.h"
 #include "subtitles/Reopen.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
-VideoOpener::VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs,
+VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, SubtitleDocuments& docs,
                          CaptureCycle& cycle, Reopen& reopen, QAbstractButton* openButton,
                          QAbstractButton* startTimeButton, std::function<QString()> chooseFile,
                          ErrorReport report)
     : m_player(player),
-      m_state(state),
+      m_names(names),
       m_docs(docs),
       m_cycle(cycle),
       m_reopen(reopen),
@@ -50,12 +50,12 @@ void VideoOpener::openSteps(const QString& path)
 {
     m_player.setUrl(path);
     m_player.stop();
-    SetVideoNames(m_state, path);
+    SetVideoNames(m_names, path);
     m_docs.clear();
     m_cycle.ResetCapture();
     m_startTimeButton->setFocus();
-    m_state.SubtitlePath = FormattedSubtitlePath(m_state);
-    for (const QString& subtitle : {m_state.SubtitlePath, PlainSubtitlePath(m_state)}) {
+    m_names.SubtitlePath = FormattedSubtitlePath(m_names);
+    for (const QString& subtitle : {m_names.SubtitlePath, PlainSubtitlePath(m_names)}) {
         const QFileInfo info(subtitle);
         if (info.exists() && !info.isFile()) {
             m_report(
@@ -66,7 +66,7 @@ void VideoOpener::openSteps(const QString& path)
             return;
         }
     }
-    if (QFileInfo(m_state.SubtitlePath).isFile())
+    if (QFileInfo(m_names.SubtitlePath).isFile())
         m_reopen.OfferExistingSubtitle();
     m_openButton->setEnabled(false);
 }

@@ -10,14 +10,14 @@ class MediaPlayer;
 class QAbstractButton;
 class Reopen;
 class SubtitleDocuments;
-struct CaptureState;
+struct SubtitleNames;
 
 // Opening a video: the player takes the file, the subtitle names are derived from it,
 // the documents and the capture cycle start afresh, and an existing subtitle file is
 // offered for continuing.
 class VideoOpener {
 public:
-    VideoOpener(MediaPlayer& player, CaptureState& state, SubtitleDocuments& docs, CaptureCycle& cycle,
+    VideoOpener(MediaPlayer& player, SubtitleNames& names, SubtitleDocuments& docs, CaptureCycle& cycle,
                 Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
                 std::function<QString()> chooseFile, ErrorReport report);
 
@@ -35,7 +35,7 @@ private:
     void openSteps(const QString& path);
 
     MediaPlayer& m_player;
-    CaptureState& m_state;
+    SubtitleNames& m_names;
     SubtitleDocuments& m_docs;
     CaptureCycle& m_cycle;
     Reopen& m_reopen;

@@ -19,7 +19,7 @@ TEST_F(CaptureFlowTest, AfterACommitPlaybackGoesOnAndTheNextCueLoopsOverItsOwnMa
     openVideo();
     markCue(QStringLiteral("one"));  // looped back once: the next cue starts at 2.501
     pressEnter();
-    ASSERT_EQ(form.state().CueCount, 1);
+    ASSERT_EQ(form.marks().CueCount, 1);
     ASSERT_EQ(player.position, 2.501);
 
     // The committed cue's stretch lies behind; no tick sends the player back into it.
@@ -52,7 +52,7 @@ TEST_F(CaptureFlowTest, ACommitLeavesTheCueBoxNothingToUndo)
         QTest::keyClick(form.InputEdit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(form.InputEdit->text(), QString()) << text;
     }
-    EXPECT_EQ(form.state().CueCount, 2);
+    EXPECT_EQ(form.marks().CueCount, 2);
 }
 
 TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
@@ -70,7 +70,7 @@ TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
     pressEnter();
     markCue(QStringLiteral("two"));
     pressEnter();
-    ASSERT_EQ(form.state().CueCount, 2);
+    ASSERT_EQ(form.marks().CueCount, 2);
 
     openVideo("second.mp4");
     markCue(QStringLiteral("three"));

@@ -34,7 +34,7 @@ protected:
             form.documents().AppendCueBlock(++number, QString::fromLatin1(cue.start),
                                             QString::fromLatin1(cue.end), cue.text,
                                             form.currentStyle().pair(), false);
-        form.state().CueCount = number;
+        form.marks().CueCount = number;
         m_plain = form.documents().plain().text();
         m_formatted = form.documents().formatted().text();
         form.WMHotKey(HotKey::F7);
@@ -66,7 +66,7 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_TRUE(list()->isVisible());
     EXPECT_FALSE(form.Panel3->isVisible());
     EXPECT_EQ(form.focusWidget(), list());
-    EXPECT_TRUE(form.state().EditMode);
+    EXPECT_TRUE(form.editState().EditMode);
     EXPECT_FALSE(form.StartTimeButton->isEnabled());
     EXPECT_FALSE(form.EndTimeButton->isEnabled());
     EXPECT_EQ(player.calls, QStringList{"pause"});
@@ -83,7 +83,7 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_FALSE(list()->isVisible());
     EXPECT_TRUE(form.Panel3->isVisible());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
-    EXPECT_FALSE(form.state().EditMode);
+    EXPECT_FALSE(form.editState().EditMode);
     EXPECT_EQ(form.focusWidget(), form.InputEdit);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
@@ -143,8 +143,8 @@ TEST_F(CueListEditorTest, CaretOnATimeLineFillsTheBoxesSeeksAndPlays)
     key(Qt::Key_Down);  // down on line 0, up on the time line
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:05,000"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:07,500"));
-    EXPECT_EQ(form.state().CueStart, 5.0L);
-    EXPECT_EQ(form.state().CueEnd, 7.5L);
+    EXPECT_EQ(form.marks().CueStart, 5.0L);
+    EXPECT_EQ(form.marks().CueEnd, 7.5L);
     EXPECT_EQ(player.position, 5.0);
     EXPECT_EQ(player.calls, QStringList({"pause", "seek 5", "play"}));  // down at 0 with no cue, then up
 
@@ -168,15 +168,15 @@ TEST_F(CueListEditorTest, MouseOnATimeLineSeeksThere)
     clickLine(5);
     EXPECT_EQ(list()->textCursor().blockNumber(), 5);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:08,000"));
-    EXPECT_EQ(form.state().CueEnd, 9.0L);
+    EXPECT_EQ(form.marks().CueEnd, 9.0L);
     EXPECT_EQ(player.calls, QStringList({"seek 8", "play", "seek 8", "play"}));  // down and up
 }
 
 TEST_F(CueListEditorTest, PausedWhenNoCueLiesAheadOfThePlayer)
 {
     editTwoCues();
-    form.state().CueStart = 0;
-    form.state().CueEnd = 0;
+    form.marks().CueStart = 0;
+    form.marks().CueEnd = 0;
     placeCaret(2);
     key(Qt::Key_Left);  // on a text line; the player stands at 0 between the two zero marks
     EXPECT_EQ(player.calls, QStringList({"pause", "pause"}));
@@ -243,7 +243,7 @@ TEST_F(CueListEditorTest, ChangingACueTextRewritesBothFiles)
                                                "Hello!</b>\r\n\r\n"
                                                "2\r\n00:00:08,000 --> 00:00:09,000\r\n" +
                                                FullDefaultPrefix.toUtf8() + "\xE4\xBD\xA0</b>\r\n\r\n");
-    EXPECT_FALSE(form.state().CustomStyleActive);
+    EXPECT_FALSE(form.currentStyle().CustomStyleActive());
 }
 
 TEST_F(CueListEditorTest, ATimeLineChangeTouchesThatLineOnly)
@@ -259,7 +259,7 @@ TEST_F(CueListEditorTest, ATimeLineChangeTouchesThatLineOnly)
     QStringList expected = before;
     expected[5] = changed;
     EXPECT_EQ(formattedLines(), expected);
-    EXPECT_EQ(form.state().EditLineText, changed);
+    EXPECT_EQ(form.editState().EditLineText, changed);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     expectFilesMatchDocuments();
 }
@@ -496,25 +496,25 @@ TEST_F(CueListEditorTest, CaretTrackingDropsItsErrors)
     EXPECT_EQ(plainLines()[1], QStringLiteral("00:0x:05,000 --> 00:00:07,500"));
     EXPECT_EQ(formattedLines()[1], plainLines()[1]);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:0x:05,000"));
-    EXPECT_EQ(form.state().EditLineText, plainLines()[1]);
+    EXPECT_EQ(form.editState().EditLineText, plainLines()[1]);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(CueListEditorTest, ContinueGoesBackToWhereCaptureStopped)
 {
     editTwoCues();
-    form.state().ResumePosition = 9.25L;
-    form.state().ResumeStartText = QStringLiteral("00:00:09,250");
-    form.state().ResumeEndText = QStringLiteral("00:00:00,000");
+    form.marks().ResumePosition = 9.25L;
+    form.marks().ResumeStartText = QStringLiteral("00:00:09,250");
+    form.marks().ResumeEndText = QStringLiteral("00:00:00,000");
     placeCaret(0, 0);
     key(Qt::Key_Down);
     player.calls.clear();
     form.WMHotKey(HotKey::F8);
     EXPECT_EQ(player.calls, QStringList({"seek 9.25", "pause"}));
-    EXPECT_EQ(form.state().CueStart, 9.25L);
+    EXPECT_EQ(form.marks().CueStart, 9.25L);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:09,250"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
-    EXPECT_FALSE(form.state().EditMode);
+    EXPECT_FALSE(form.editState().EditMode);
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_TRUE(form.EndTimeButton->isEnabled());
 }

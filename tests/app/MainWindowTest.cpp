@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 TEST_F(MainWindowTest, OpenWithoutSubtitleFileResetsAndWritesNothing)
 {
     openVideo("talk.final.mp4");
-    EXPECT_EQ(form.state().SubtitlePath, file("talk.final.srt"));
+    EXPECT_EQ(form.names().SubtitlePath, file("talk.final.srt"));
     EXPECT_EQ(player.calls.mid(0, 2), QStringList({"url " + file("talk.final.mp4"), "stop"}));
     for (QWidget* box : std::initializer_list<QWidget*>{form.Edit1, form.Edit2})
         EXPECT_EQ(static_cast<QLineEdit*>(box)->text(), QStringLiteral("00:00:00,000"));
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
     form.Timer1->stop();
     EXPECT_FALSE(form.OpenButton->isEnabled());
-    EXPECT_EQ(form.state().SubtitlePath, file("talk.srt"));
+    EXPECT_EQ(form.names().SubtitlePath, file("talk.srt"));
 }
 
 TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
         at(position, "00:03");
         form.StartTimeButton->click();
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-        EXPECT_EQ(form.state().CueStart, static_cast<long double>(position) + 0.00101L);
+        EXPECT_EQ(form.marks().CueStart, static_cast<long double>(position) + 0.00101L);
     }
     form.Edit1->setText(QStringLiteral(" :0 "));
     form.StartTimeButton->click();
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, SecondStartMarkReplacesTheFirst)
     at(4.5, "00:04");
     form.StartTimeButton->click();
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:04,500"));
-    EXPECT_EQ(form.state().CueStart, 4.5L);
+    EXPECT_EQ(form.marks().CueStart, 4.5L);
 }
 
 TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
@@ -142,8 +142,8 @@ TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
     tick();
     EXPECT_EQ(player.calls, QStringList{"seek 1.00101"});
     // The next cue starts right after this one ends, however far past the end the tick came.
-    EXPECT_EQ(form.state().NextCueStartText, QStringLiteral("00:00:03,001"));
-    EXPECT_EQ(form.state().NextCueStart, 3.001L);
+    EXPECT_EQ(form.marks().NextCueStartText, QStringLiteral("00:00:03,001"));
+    EXPECT_EQ(form.marks().NextCueStart, 3.001L);
     EXPECT_EQ(player.position, 1.00101);
 }
 
@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     EXPECT_TRUE(form.InputEdit->text().isEmpty());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_EQ(player.position, 2.501);
-    EXPECT_EQ(form.state().ResumePosition, static_cast<long double>(2.501));
-    EXPECT_EQ(form.state().ResumeStartText, QStringLiteral("00:00:02,501"));
+    EXPECT_EQ(form.marks().ResumePosition, static_cast<long double>(2.501));
+    EXPECT_EQ(form.marks().ResumeStartText, QStringLiteral("00:00:02,501"));
 
     form.StartTimeButton->click();
     at(4, "00:04");
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
                       FullDefaultPrefix.toUtf8() + "  \xE4\xBD\xA0\xE5\xA5\xBD  </b>");
     formatted.replace("\r\n   \r\n", "\r\n" + FullDefaultPrefix.toUtf8() + "   </b>\r\n");
     EXPECT_EQ(readBytes(file("talk.srt")), formatted);
-    EXPECT_EQ(form.state().CueCount, 2);
+    EXPECT_EQ(form.marks().CueCount, 2);
 }
 
 TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
     form.EndTimeButton->click();  // paused right at the mark: the player never passes the end
     type(QStringLiteral("a"));
     pressEnter();
-    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.marks().CueCount, 1);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,000"));
     EXPECT_EQ(player.position, 2.0) << "the player must not be sent back to the start of the video";
 
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     openVideo();
     type(QStringLiteral("a"));
     pressEnter();  // mark buttons enabled
-    EXPECT_EQ(form.state().CueCount, 0);
+    EXPECT_EQ(form.marks().CueCount, 0);
 
     at(1, "00:01");
     form.StartTimeButton->click();
@@ -231,12 +231,12 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     type(QString());
     pressEnter();                                    // nothing typed
     QTest::keyClick(form.InputEdit, Qt::Key_Space);  // another key
-    EXPECT_EQ(form.state().CueCount, 0);
+    EXPECT_EQ(form.marks().CueCount, 0);
     EXPECT_FALSE(QFile::exists(file("talk.srt")));
 
     type(QStringLiteral("b"));
     QTest::keyClick(form.InputEdit, Qt::Key_Enter);  // the keypad's Enter commits too
-    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.marks().CueCount, 1);
 }
 
 // Marks that would give a time line SRT readers cannot take: Enter commits nothing, says why,
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         window.InputEdit->setText(QStringLiteral("kept"));
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
 
-        EXPECT_EQ(window.state().CueCount, 0);
+        EXPECT_EQ(window.marks().CueCount, 0);
         EXPECT_TRUE(window.documents().plain().isEmpty());
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("NoFormatv.srt"))));
         EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         fake.positionString = QStringLiteral("00:08");
         window.EndTimeButton->click();
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
-        EXPECT_EQ(window.state().CueCount, 1);
+        EXPECT_EQ(window.marks().CueCount, 1);
         const QStringList lines = window.documents().plain().lines();
         ASSERT_GE(lines.size(), 3);
         EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" --> 00:00:08,500"))) << lines[1].toStdString();
@@ -315,7 +315,7 @@ TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
 {
     openVideo();
     commitCue(QStringLiteral("one"));
-    ASSERT_EQ(form.state().CueCount, 1);
+    ASSERT_EQ(form.marks().CueCount, 1);
 
     form.EditButton->click();
     form.UserRichEdit->moveCursor(QTextCursor::Start);
@@ -323,10 +323,10 @@ TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
     QTest::keyClick(form.UserRichEdit, Qt::Key_Right);
     type(QStringLiteral("stray"));
     pressEnter();
-    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.marks().CueCount, 1);
     EXPECT_EQ(form.documents().plain().lines().size(), 4);
     EXPECT_FALSE(form.StartTimeButton->isEnabled()) << "the mark buttons stay off while the list is shown";
-    EXPECT_TRUE(form.state().EditMode);
+    EXPECT_TRUE(form.editState().EditMode);
 }
 
 // Qt's line edit keeps line ends on paste; each would split the cue block in both files.
@@ -580,13 +580,13 @@ TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 
     // A resume waits for the player to play, and the tick keeps asking until it does.
-    form.state().SeekPending = true;
-    form.state().ResumePosition = 3;
+    form.marks().SeekPending = true;
+    form.marks().ResumePosition = 3;
     player.changed();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.count("play") >= 3; }, 5000));
     EXPECT_TRUE(form.Timer1->isActive());
     player.state = MediaPlayer::PlayStatePlaying;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().SeekPending; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.marks().SeekPending; }, 5000));
     player.state = 0;
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 

@@ -102,7 +102,7 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
     const std::vector<Range> cues{{3.2, 4.5}, {5.0, 7.25}, {12.4, 13.0}, {30.0, 31.0}};
     for (int i = 0; i < int(cues.size()); ++i)
         commit(cues[i], QStringLiteral("cue %1").arg(i + 1));
-    ASSERT_EQ(form.state().CueCount, 4);
+    ASSERT_EQ(form.marks().CueCount, 4);
 
     // The next cue's start taken, the end not yet: the start mark shows, no end mark.
     const double markAt = 9.5;

@@ -1,13 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "capture/CaptureCycle.h"
-#include "capture/CaptureState.h"
-#include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "faults/CaptureRig.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
 
@@ -16,15 +9,11 @@ namespace {
 class CurrentTimeCodeTest : public ::testing::Test {
 protected:
     FakePlayer player;
-    CaptureState state;
-    StylePair pair;
-    SubtitleDocuments docs{state, [](const QString&) {}};
-    QLineEdit edit1, edit2, input;
-    QLabel label1, label2;
-    QPushButton start, end;
-    CaptureCycle cycle{player, state,
-                       docs,   CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       pair,   [](const QString&) {}};
+    CaptureRig rig{player, QStringLiteral("/clips/talk.mp4")};  // reads only: no file is written
+    CaptureCycle& cycle = rig.cycle;
+    CueMarks& marks = rig.marks;
+    QLineEdit& edit1 = rig.edit1;
+    QLineEdit& edit2 = rig.edit2;
 };
 
 TEST_F(CurrentTimeCodeTest, ReadsThePlayer)
@@ -43,18 +32,18 @@ TEST_F(CurrentTimeCodeTest, ReadsThePlayer)
 
 TEST_F(CurrentTimeCodeTest, PendingResumeRepeatsUntilThePlayerPlays)
 {
-    state.SeekPending = true;
-    state.ResumePosition = 62.345L;
+    marks.SeekPending = true;
+    marks.ResumePosition = 62.345L;
     player.state = 2;
     cycle.CurrentTimeCode();
     cycle.CurrentTimeCode();
     EXPECT_EQ(player.calls,
               QStringList({"seek 62.344999999999999", "play", "seek 62.344999999999999", "play"}));
-    EXPECT_TRUE(state.SeekPending);
+    EXPECT_TRUE(marks.SeekPending);
 
     player.state = MediaPlayer::PlayStatePlaying;
     cycle.CurrentTimeCode();
-    EXPECT_FALSE(state.SeekPending);
+    EXPECT_FALSE(marks.SeekPending);
     EXPECT_EQ(player.seekCount(), 3);
     cycle.CurrentTimeCode();
     EXPECT_EQ(player.seekCount(), 3) << "once playing, reads no longer seek";

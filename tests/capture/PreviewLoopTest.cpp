@@ -62,10 +62,10 @@ protected:
 TEST_P(PreviewLoopTest, JumpsBackBeforeAFrameAfterTheEndShows)
 {
     const LoopCase& c = GetParam();
-    rig.state.CueStart = c.cueStart;
-    rig.state.CueEnd = c.cueEnd;
-    rig.state.NextCueStart = c.cueEnd;  // as the end mark leaves it
-    rig.state.NextCueStartText = QStringLiteral("00:00:02,515");
+    rig.marks.CueStart = c.cueStart;
+    rig.marks.CueEnd = c.cueEnd;
+    rig.marks.NextCueStart = c.cueEnd;  // as the end mark leaves it
+    rig.marks.NextCueStartText = QStringLiteral("00:00:02,515");
     player.position = c.position;
     player.positionString = QStringLiteral("00:%1").arg(int(c.position), 2, 10, QChar(u'0'));
     player.frame = {c.frameStart, c.frameStep};
@@ -75,15 +75,15 @@ TEST_P(PreviewLoopTest, JumpsBackBeforeAFrameAfterTheEndShows)
 
     if (!c.loops) {
         EXPECT_EQ(player.seekCount(), 0) << player.calls.join(u',').toStdString();
-        EXPECT_EQ(rig.state.NextCueStart, c.cueEnd);
-        EXPECT_EQ(rig.state.NextCueStartText, QStringLiteral("00:00:02,515"));
+        EXPECT_EQ(rig.marks.NextCueStart, c.cueEnd);
+        EXPECT_EQ(rig.marks.NextCueStartText, QStringLiteral("00:00:02,515"));
         return;
     }
     EXPECT_EQ(player.calls, QStringList{QStringLiteral("seek %1").arg(double(c.cueStart), 0, 'g', 17)});
     // The first millisecond after the end, wherever the player stood when it went back.
-    EXPECT_EQ(rig.state.NextCueStart, c.cueEnd + 0.001L);
-    EXPECT_EQ(rig.state.NextCueStartText, QString::fromUtf8(c.nextStartText));
-    EXPECT_GT(rig.state.NextCueStart, rig.state.CueEnd) << "a commit would leave the loop on";
+    EXPECT_EQ(rig.marks.NextCueStart, c.cueEnd + 0.001L);
+    EXPECT_EQ(rig.marks.NextCueStartText, QString::fromUtf8(c.nextStartText));
+    EXPECT_GT(rig.marks.NextCueStart, rig.marks.CueEnd) << "a commit would leave the loop on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreviewLoopTest, ::testing::ValuesIn(Cases),

@@ -7,23 +7,24 @@
 
 #include "capture/CaptureCycle.h"
 #include "capture/CaptureState.h"
-#include "style/StylePrefix.h"
+#include "style/CurrentStyle.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
 // A capture session as the main window runs it, on any player: the real capture cycle and
 // documents with the window's boxes, every reported error recorded instead of shown.
 struct CaptureRig {
     CaptureRig(MediaPlayer& mediaPlayer, const QString& videoPath) : player(mediaPlayer)
     {
-        SetVideoNames(state, videoPath);
-        state.SubtitlePath = FormattedSubtitlePath(state);
-        pair.setDefault();
+        SetVideoNames(names, videoPath);
+        names.SubtitlePath = FormattedSubtitlePath(names);
+        style.setDefaultPair();
         cycle.ResetCapture();
     }
 
-    QString plainPath() const { return PlainSubtitlePath(state); }
-    QString formattedPath() const { return state.SubtitlePath; }
+    QString plainPath() const { return PlainSubtitlePath(names); }
+    QString formattedPath() const { return names.SubtitlePath; }
 
     // F9, F10, the cue's text typed, Enter; the player is wherever the test has put it.
     void markStart() { cycle.StartTimeButtonClick(); }
@@ -38,14 +39,20 @@ struct CaptureRig {
     QString statusLine() const { return label2.text().trimmed(); }
 
     MediaPlayer& player;
-    CaptureState state;
-    StylePair pair;
+    SubtitleNames names;
+    CueMarks marks;
+    EditState edit;
+    CurrentStyle style;
     QStringList reports;
-    SubtitleDocuments docs{state, [this](const QString& message) { reports << message; }};
+    SubtitleDocuments docs{names, [this](const QString& message) { reports << message; }};
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;
-    CaptureCycle cycle{player, state,
-                       docs,   CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       pair,   [this](const QString& message) { reports << message; }};
+    CaptureCycle cycle{player,
+                       marks,
+                       edit,
+                       docs,
+                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+                       style,
+                       [this](const QString& message) { reports << message; }};
 };

@@ -14,7 +14,7 @@
 
 #include "LoopCues.h"
 #include "SrtChecker.h"
-#include "capture/CaptureState.h"
+#include "subtitles/SubtitleNames.h"
 #include "support/QtPrint.h"
 
 namespace {
@@ -32,7 +32,6 @@ class LoopFiles {
 public:
     LoopFiles()
     {
-        m_state.LoadingExisting = true;
         m_pair.setDefault();
         m_plainEnds.push_back(0);
         m_formattedEnds.push_back(0);
@@ -59,9 +58,10 @@ private:
         }
     }
 
-    CaptureState m_state;
+    SubtitleNames m_names;
     StylePair m_pair;
-    SubtitleDocuments m_docs{m_state, [](const QString&) {}};
+    SubtitleDocuments m_docs{m_names, [](const QString&) {}};
+    const SubtitleDocuments::LoadingGuard m_loading{m_docs};  // no file is written
     QByteArray m_plain, m_formatted;
     std::vector<qsizetype> m_plainEnds, m_formattedEnds;
 };

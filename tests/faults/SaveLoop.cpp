@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "LoopCues.h"
-#include "capture/CaptureState.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
 namespace {
 
@@ -40,18 +40,19 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int onDisk = std::atoi(argv[2]);
 
-    CaptureState state;
-    SetVideoNames(state, QDir(folder).filePath(QStringLiteral("clip.mp4")));
-    state.SubtitlePath = FormattedSubtitlePath(state);
-    SubtitleDocuments docs(state, [](const QString& message) { fail(message); });
+    SubtitleNames names;
+    SetVideoNames(names, QDir(folder).filePath(QStringLiteral("clip.mp4")));
+    names.SubtitlePath = FormattedSubtitlePath(names);
+    SubtitleDocuments docs(names, [](const QString& message) { fail(message); });
     StylePair pair;
     pair.setDefault();
 
     // The cues both files already hold, taken in as a continued session takes them: no writes.
-    state.LoadingExisting = true;
-    for (int n = 1; n <= onDisk; ++n)
-        AppendLoopCue(docs, n, pair);
-    state.LoadingExisting = false;
+    {
+        const SubtitleDocuments::LoadingGuard loading(docs);
+        for (int n = 1; n <= onDisk; ++n)
+            AppendLoopCue(docs, n, pair);
+    }
     say("ready");
 
     // Bounded, so a test that forgets to kill it sees it end on its own.

@@ -52,7 +52,7 @@ protected:
         const double start = player.currentPosition();
         std::ignore = QTest::qWaitFor([&] { return player.currentPosition() > start + 0.5; }, 3000);
         rig->markEnd();
-        std::ignore = QTest::qWaitFor([&] { return rig->state.NextCueStart > rig->state.CueEnd; }, 3000);
+        std::ignore = QTest::qWaitFor([&] { return rig->marks.NextCueStart > rig->marks.CueEnd; }, 3000);
         const qsizetype before = rig->docs.plain().lineCount();
         rig->typeAndCommit(QStringLiteral(u"第%1句").arg(cues + 1));
         if (rig->docs.plain().lineCount() > before)

@@ -64,7 +64,7 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.InputEdit->text() == QStringLiteral("x"); }, 20000))
         << form.InputEdit->text().toStdString();
 
-    EXPECT_EQ(form.state().CueCount, 1);
+    EXPECT_EQ(form.marks().CueCount, 1);
     EXPECT_EQ(form.documents().plain().lines().value(2), QStringLiteral("one"));
     // Both marks were taken where the commit had put the player, at the same instant.
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,501"));

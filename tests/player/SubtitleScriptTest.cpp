@@ -6,13 +6,13 @@
 #include <QTest>
 #include <QWidget>
 
-#include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
 #include "style/SubtitlePreview.h"
 #include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleNames.h"
 #include "support/TestVideo.h"
 
 namespace {
@@ -220,8 +220,8 @@ protected:
         preview.followPosition();
     }
 
-    CaptureState state;  // no subtitle path: nothing is written
-    SubtitleDocuments docs{state, [](const QString& message) { FAIL() << message.toStdString(); }};
+    SubtitleNames names;  // no subtitle path: nothing is written
+    SubtitleDocuments docs{names, [](const QString& message) { FAIL() << message.toStdString(); }};
     SubtitlePreview preview{player, docs};
 };
 

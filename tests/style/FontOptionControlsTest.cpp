@@ -133,7 +133,7 @@ TEST_F(FontOptionControlsTest, EnterPressesSaveOnlyOnTheSaveButton)
                 EXPECT_EQ(docs.formatted().text(), before);
             }
             // The next case starts from a store that was never saved to and the default style.
-            state.CustomStyleActive = false;
+            style.setCustomStyleActive(false);
             docs.formatted().replaceText(before);
             QFile::remove(configPath());
             startUp();
@@ -168,7 +168,7 @@ TEST_F(FontOptionControlsTest, EscapeLeavesTheDialogOpenAndTheCloseBoxStoresNoth
     EXPECT_EQ(style.pair().StyleIsDefault, QStringLiteral("0"));
     EXPECT_EQ(style.pair().StylePrefix1, QStringLiteral("<font color=#FFFFFF>"));
     EXPECT_EQ(docs.formatted().text(), before);
-    EXPECT_FALSE(state.CustomStyleActive);
+    EXPECT_FALSE(style.CustomStyleActive());
     EXPECT_FALSE(saved());
     EXPECT_EQ(value("srtDefault"), QStringLiteral("1"));
     commit(2, QStringLiteral("Two"));
@@ -190,7 +190,7 @@ QString textOf(const QWidget* widget)
 TEST_F(FontOptionControlsTest, ControlsHaveTheirTextsAndPlaces)
 {
     CurrentStyle freshStyle;
-    TFontOptionForm fresh{freshStyle, store, docs, state, [](const QString&) {}, nullptr};
+    TFontOptionForm fresh{freshStyle, store, docs, [](const QString&) {}, nullptr};
     EXPECT_EQ(fresh.objectName(), QStringLiteral("FontOptionForm"));
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral(u"字体设置"));
     EXPECT_EQ(fresh.font().family(), QStringLiteral("MS Sans Serif"));

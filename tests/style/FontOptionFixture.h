@@ -9,12 +9,12 @@
 #include <QTimer>
 
 #include "app/ErrorBox.h"
-#include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
 #include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 #include "support/QtPrint.h"
 
 // The font settings dialog over a temporary settings file and subtitle folder, its store set up
@@ -24,14 +24,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetVideoNames(state, dir.filePath(QStringLiteral("talk.mp4")));
-        state.SubtitlePath = FormattedSubtitlePath(state);
+        SetVideoNames(names, dir.filePath(QStringLiteral("talk.mp4")));
+        names.SubtitlePath = FormattedSubtitlePath(names);
         startUp();
         style.setDefaultPair();
     }
 
     // What the main window's first show does with the style.
-    void startUp() { style.StyleStartup(docs.formatted().lines(), state.CustomStyleActive, store); }
+    void startUp() { style.StyleStartup(docs.formatted().lines(), store); }
 
     // Shows the dialog, lets the test act on it once it is up (and no message box is open),
     // and makes sure it is closed afterwards.
@@ -54,7 +54,7 @@ protected:
     void commit(int n, const QString& text)
     {
         docs.AppendCueBlock(n, QStringLiteral("00:00:0%1,000").arg(n), QStringLiteral("00:00:0%1,500").arg(n),
-                            text, style.pair(), state.CustomStyleActive);
+                            text, style.pair(), style.CustomStyleActive());
     }
 
     void chooseCustom()
@@ -68,10 +68,10 @@ protected:
 
     QTemporaryDir dir;
     StyleStore store{configPath()};
-    CaptureState state;
-    SubtitleDocuments docs{state, [](const QString&) {}};
+    SubtitleNames names;
+    SubtitleDocuments docs{names, [](const QString&) {}};
     CurrentStyle style;
     // Its errors in the standard error box, as the main window shows them.
-    TFontOptionForm form{
-        style, store, docs, state, [this](const QString& message) { ShowErrorBox(&form, message); }, nullptr};
+    TFontOptionForm form{style, store, docs, [this](const QString& message) { ShowErrorBox(&form, message); },
+                         nullptr};
 };

@@ -117,8 +117,8 @@ TEST_F(FontOptionFormTest, SavingACustomStyleRestylesAndStores)
     const QString custom = QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}");
     EXPECT_EQ(docs.formatted().lines()[2], custom + QStringLiteral("One"));
     EXPECT_EQ(docs.formatted().lines()[6], custom + QStringLiteral("ab"));
-    EXPECT_TRUE(state.CustomStyleActive);
-    QFile file(state.SubtitlePath);
+    EXPECT_TRUE(style.CustomStyleActive());
+    QFile file(names.SubtitlePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), docs.formatted().text());
     EXPECT_EQ(value("srtDefault"), QStringLiteral("0"));
@@ -147,7 +147,7 @@ TEST_F(FontOptionFormTest, CustomStyleChosenOnAnEmptyDocumentLosesNoText)
         chooseCustom();
         form.SaveButton->click();
     });
-    EXPECT_FALSE(state.CustomStyleActive);
+    EXPECT_FALSE(style.CustomStyleActive());
     commit(1, QStringLiteral("Hello"));
     commit(2, QStringLiteral(u"世界"));
     withDialog([&] {
@@ -159,7 +159,7 @@ TEST_F(FontOptionFormTest, CustomStyleChosenOnAnEmptyDocumentLosesNoText)
     const QString custom = QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(100,270)\\}");
     EXPECT_EQ(docs.formatted().lines()[2], custom + QStringLiteral("Hello"));
     EXPECT_EQ(docs.formatted().lines()[6], custom + QStringLiteral(u"世界"));
-    EXPECT_TRUE(state.CustomStyleActive);
+    EXPECT_TRUE(style.CustomStyleActive());
 }
 
 TEST_F(FontOptionFormTest, SavingTheDefaultStyleStoresTheDefaults)
@@ -211,8 +211,8 @@ TEST_F(FontOptionFormTest, DamagedSavedColourIsReportedAndTheClearedBoxStillUnlo
 TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
 {
     commit(1, QStringLiteral("One"));
-    ASSERT_TRUE(QFile::remove(state.SubtitlePath));
-    ASSERT_TRUE(QDir().mkdir(state.SubtitlePath));
+    ASSERT_TRUE(QFile::remove(names.SubtitlePath));
+    ASSERT_TRUE(QDir().mkdir(names.SubtitlePath));
     ModalWatcher boxes;
     bool openAfterSave = true;
     withDialog([&] {
@@ -222,22 +222,22 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
     });
     EXPECT_FALSE(openAfterSave);
     ASSERT_EQ(boxes.texts.size(), 1) << testing::PrintToString(boxes.texts);
-    EXPECT_TRUE(boxes.texts[0].contains(state.SubtitlePath)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(names.SubtitlePath)) << boxes.texts[0].toStdString();
     EXPECT_GE(
-        boxes.texts[0].mid(boxes.texts[0].indexOf(state.SubtitlePath) + state.SubtitlePath.size()).size(), 5)
+        boxes.texts[0].mid(boxes.texts[0].indexOf(names.SubtitlePath) + names.SubtitlePath.size()).size(), 5)
         << "no reason given: " << boxes.texts[0].toStdString();
 
     const QString custom = QStringLiteral(u"<font color=#FFFFFF>{\\fn黑体\\fs18\\pos(190,270)\\}");
     EXPECT_EQ(docs.formatted().lines()[2], custom + QStringLiteral("One"));
-    EXPECT_TRUE(state.CustomStyleActive);
+    EXPECT_TRUE(style.CustomStyleActive());
     EXPECT_EQ(value("srtDefault"), QStringLiteral("0"));
     EXPECT_EQ(value("srtFontColor"), QStringLiteral("#FFFFFF"));
     EXPECT_EQ(value("srtFontPosU"), QStringLiteral("270"));
     EXPECT_EQ(style.pair().StylePrefix1 + style.pair().StylePrefix2, custom);
 
-    ASSERT_TRUE(QDir().rmdir(state.SubtitlePath));
+    ASSERT_TRUE(QDir().rmdir(names.SubtitlePath));
     commit(2, QStringLiteral("Two"));
-    QFile file(state.SubtitlePath);
+    QFile file(names.SubtitlePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_EQ(written, docs.formatted().text());

@@ -2,11 +2,11 @@
 
 #include "support/QtPrint.h"
 
-#include "capture/CaptureState.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
 #include "style/SubtitlePreview.h"
 #include "subtitles/SubtitleDocuments.h"
+#include "subtitles/SubtitleNames.h"
 #include "support/FakePlayer.h"
 
 namespace {
@@ -42,8 +42,8 @@ protected:
         return static_cast<int>(player.calls.filter(QStringLiteral("overlay")).size());
     }
 
-    CaptureState state;  // no subtitle path: nothing is written
-    SubtitleDocuments docs{state, [](const QString& message) { FAIL() << message.toStdString(); }};
+    SubtitleNames names;  // no subtitle path: nothing is written
+    SubtitleDocuments docs{names, [](const QString& message) { FAIL() << message.toStdString(); }};
     StylePair pair;
     FakePlayer player;
     SubtitlePreview preview{player, docs};

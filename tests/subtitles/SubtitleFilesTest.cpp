@@ -7,11 +7,11 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "capture/CaptureState.h"
 #include "common/Errors.h"
 #include "style/StylePrefix.h"
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
+#include "subtitles/SubtitleNames.h"
 
 namespace {
 
@@ -35,18 +35,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetVideoNames(state, dir.filePath(QStringLiteral("talk.mp4")));
-        state.SubtitlePath = FormattedSubtitlePath(state);
+        SetVideoNames(names, dir.filePath(QStringLiteral("talk.mp4")));
+        names.SubtitlePath = FormattedSubtitlePath(names);
         pair.setDefault();
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir dir;
-    CaptureState state;
+    SubtitleNames names;
     StylePair pair;
     QStringList reports;
-    SubtitleDocuments docs{state, [this](const QString& message) { reports << message; }};
+    SubtitleDocuments docs{names, [this](const QString& message) { reports << message; }};
 };
 
 TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
@@ -70,20 +70,43 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
 
 TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
 {
-    state.LoadingExisting = true;
-    docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
-                        QStringLiteral("a"), pair, false);
-    EXPECT_FALSE(QFile::exists(path("talk.srt")));
-    EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+    {
+        const SubtitleDocuments::LoadingGuard loading(docs);
+        docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
+                            QStringLiteral("a"), pair, false);
+        EXPECT_FALSE(QFile::exists(path("talk.srt")));
+        EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
+    }
 
-    state.LoadingExisting = false;
-    state.SubtitlePath.clear();
+    names.SubtitlePath.clear();
     docs.plain().replaceText(QStringLiteral("x"));
     docs.formatted().replaceText(QStringLiteral("x"));
     docs.SaveFormattedFile();
     docs.SavePlainFile();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// The hold on saves ends with the outermost guard, and a throw from inside ends it too.
+TEST_F(SubtitleFilesTest, SavesResumeWhenTheLoadingGuardsEnd)
+{
+    try {
+        const SubtitleDocuments::LoadingGuard outer(docs);
+        {
+            const SubtitleDocuments::LoadingGuard inner(docs);
+        }
+        docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
+                            QStringLiteral("a"), pair, false);
+        EXPECT_TRUE(docs.LoadingExisting());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        throw FileError(path("talk.srt"), QStringLiteral("read failed"));
+    } catch (const FileError&) {
+    }
+    EXPECT_FALSE(docs.LoadingExisting());
+    docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"),
+                        QStringLiteral("b"), pair, false);
+    EXPECT_EQ(readBytes(path("talk.srt")), docs.formatted().text().toUtf8());
+    EXPECT_EQ(readBytes(path("NoFormattalk.srt")), docs.plain().text().toUtf8());
 }
 
 TEST_F(SubtitleFilesTest, PlainEditSyncRunsBeforeThePlainSave)
@@ -106,7 +129,7 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
 
     // Root ignores permission bits, so the failure comes from the file system's layout:
     // the folder is gone, so no temporary file can be made beside the target.
-    CaptureState gone = state;
+    SubtitleNames gone = names;
     SetVideoNames(gone, dir.filePath(QStringLiteral("missing/talk.mp4")));
     gone.SubtitlePath = FormattedSubtitlePath(gone);
     SubtitleDocuments elsewhere(gone, [this](const QString& message) { reports << message; });
@@ -146,17 +169,17 @@ TEST(SubtitleNames, DerivedFromTheVideoName)
     for (const Case& c : {Case{"/clips/talk.mp4", "talk"}, Case{"/clips/talk.final.mp4", "talk.final"},
                           Case{"/clips/a.mp4.b.mp4", "a.mp4.b"}, Case{"/clips/talk", "talk"},
                           Case{"/clips/字幕 片.mkv", "字幕 片"}}) {
-        CaptureState state;
-        SetVideoNames(state, QString::fromUtf8(c.video));
+        SubtitleNames names;
+        SetVideoNames(names, QString::fromUtf8(c.video));
         const QString base = QString::fromUtf8(c.base);
-        EXPECT_EQ(state.VideoBaseName, base);
-        EXPECT_EQ(state.VideoFolder, QStringLiteral("/clips/"));
-        EXPECT_EQ(state.SubtitleFileName, base + ".srt");
-        EXPECT_EQ(FormattedSubtitlePath(state), "/clips/" + base + ".srt");
-        EXPECT_EQ(PlainSubtitlePath(state), "/clips/NoFormat" + base + ".srt");
-        EXPECT_EQ(BackupPath(PlainSubtitlePath(state)), "/clips/NoFormat" + base + ".srt.bak");
+        EXPECT_EQ(names.VideoBaseName, base);
+        EXPECT_EQ(names.VideoFolder, QStringLiteral("/clips/"));
+        EXPECT_EQ(names.SubtitleFileName, base + ".srt");
+        EXPECT_EQ(FormattedSubtitlePath(names), "/clips/" + base + ".srt");
+        EXPECT_EQ(PlainSubtitlePath(names), "/clips/NoFormat" + base + ".srt");
+        EXPECT_EQ(BackupPath(PlainSubtitlePath(names)), "/clips/NoFormat" + base + ".srt.bak");
     }
-    CaptureState root;
+    SubtitleNames root;
     SetVideoNames(root, QStringLiteral("/talk.mp4"));
     EXPECT_EQ(root.VideoFolder, QStringLiteral("/"));
 }
@@ -166,7 +189,7 @@ TEST_F(SubtitleFilesTest, RotateBackupsWhenOnlyTheFormattedFileExists)
     writeBytes(path("talk.srt"), "new formatted");
     writeBytes(path("talk.srt.bak"), "old formatted");
     writeBytes(path("NoFormattalk.srt.bak"), "old plain");
-    RotateBackups(state);
+    RotateBackups(names);
     EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("new formatted"));
     EXPECT_FALSE(QFile::exists(path("talk.srt")));
     EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
@@ -184,7 +207,7 @@ TEST_F(SubtitleFilesTest, RotateBackupsMovesOnlyFiles)
     ASSERT_TRUE(folder.mkdir("talk.srt"));
     writeBytes(path("NoFormattalk.srt"), "plain");
     ASSERT_TRUE(folder.mkdir("NoFormattalk.srt.bak"));
-    RotateBackups(state);
+    RotateBackups(names);
     EXPECT_TRUE(QFileInfo(path("talk.srt")).isDir());
     EXPECT_FALSE(QFile::exists(path("talk.srt.bak")));
     EXPECT_TRUE(QFileInfo(path("NoFormattalk.srt.bak")).isDir());
@@ -211,15 +234,15 @@ TEST_F(SubtitleFilesTest, LoadsLeniently)
         {"GB18030", gb18030(expected)},
     };
     for (const Case& c : cases) {
-        writeBytes(state.SubtitlePath, c.bytes);
+        writeBytes(names.SubtitlePath, c.bytes);
         docs.LoadFormattedFile();
         EXPECT_EQ(docs.formatted().text(), expected) << c.name;
     }
-    writeBytes(state.SubtitlePath, "1\r\nlast line without a break");
+    writeBytes(names.SubtitlePath, "1\r\nlast line without a break");
     docs.LoadFormattedFile();
     EXPECT_EQ(docs.formatted().lines(), QStringList({"1", "last line without a break"}));
 
-    QFile::remove(state.SubtitlePath);
+    QFile::remove(names.SubtitlePath);
     EXPECT_THROW(docs.LoadFormattedFile(), FileError);
 }
 
@@ -232,16 +255,16 @@ TEST_F(SubtitleFilesTest, UnchangedDocumentIsNotWrittenAgain)
     docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                         QStringLiteral("a"), pair, false);
     // Replace the file behind the document's back: a save of the unchanged document leaves it be...
-    writeBytes(state.SubtitlePath, "marker");
+    writeBytes(names.SubtitlePath, "marker");
     docs.SaveFormattedFile();
-    EXPECT_EQ(readBytes(state.SubtitlePath), QByteArray("marker"));
+    EXPECT_EQ(readBytes(names.SubtitlePath), QByteArray("marker"));
     // ...and the next change writes the whole document again.
     docs.formatted().setLine(2, QStringLiteral("b"));
-    EXPECT_TRUE(readBytes(state.SubtitlePath).contains("\r\nb\r\n"));
+    EXPECT_TRUE(readBytes(names.SubtitlePath).contains("\r\nb\r\n"));
     // Emptying counts as a change of content, even though it saves nothing by itself.
     docs.clear();
     docs.SaveFormattedFile();
-    EXPECT_EQ(readBytes(state.SubtitlePath), QByteArray());
+    EXPECT_EQ(readBytes(names.SubtitlePath), QByteArray());
 }
 
 TEST_F(SubtitleFilesTest, LongTextIsWrittenWhole)
@@ -251,7 +274,7 @@ TEST_F(SubtitleFilesTest, LongTextIsWrittenWhole)
     while (text.size() < 50000)
         text += QStringLiteral(u"行 a😀 汉字\r\n");
     docs.formatted().replaceText(text);
-    EXPECT_EQ(readBytes(state.SubtitlePath), text.toUtf8());
+    EXPECT_EQ(readBytes(names.SubtitlePath), text.toUtf8());
 }
 
 }  // namespace
