@@ -150,16 +150,6 @@ def fresh_env(work, extra):
                 XDG_RUNTIME_DIR=runtime, **extra)
 
 
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
 def start_run(watch, program, work):
     """One start: seconds to the main window mapped, then idle memory and CPU with no dialog up."""
     peer = PROGRAMS[program]
@@ -188,7 +178,7 @@ def start_run(watch, program, work):
     except RuntimeError as error:
         return {"error": str(error)}
     finally:
-        stop(process)
+        e2e.stop(process)
 
 
 def cuewright_playing(app_binary, video, work):
@@ -225,7 +215,7 @@ def mpv_playing(watch, video, size, work):
     except RuntimeError as error:
         return {"error": str(error)}
     finally:
-        stop(process)
+        e2e.stop(process)
 
 
 def screen_changes(window):
