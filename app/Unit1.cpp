@@ -16,6 +16,7 @@
 #include "app/ErrorBox.h"
 #include "app/HeldHotKeysBox.h"
 #include "app/TimelineStrip.h"
+#include "app/VideoAudio.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "common/Text.h"
@@ -110,7 +111,7 @@ QLineEdit* timeBox(QWidget* parent, const char* name, int left)
 }  // namespace
 
 TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys,
-               const StyleStore& styleStore)
+               const StyleStore& styleStore, AudioModule* audioModule)
     : m_player(player),
       m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
@@ -146,6 +147,16 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
         [this] { return QFileDialog::getOpenFileName(this); },
         [this](const QString& message) { reportError(message); });
+    // The sound track's analysis, from each open to the next or the close. That there is none is a
+    // notice in the status line: capture goes on as without it.
+    m_audio = new VideoAudio(
+        audioModule, [this] { m_timeline->follow(); },
+        [this](const QString& notice) {
+            m_marks.CaptureNotice = notice;
+            m_cycle->showStatus();
+        },
+        this);
+    m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
     wireHandlers();
 
     // FormCreate: the keys are claimed as the window is created.
@@ -507,6 +518,7 @@ void TForm1::FormClose()
     // The player goes first; the released flag keeps a later tick or a queued hot key away from it.
     m_playerReleased = true;
     Timer1->stop();
+    m_audio->drop();
     m_player.release();
     if (m_hotKeys)
         m_hotKeys->release();

@@ -10,6 +10,7 @@
 #include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleNames.h"
 
+class AudioModule;
 class CaptureCycle;
 class CueListEditor;
 class GlobalHotKeys;
@@ -24,6 +25,7 @@ class Reopen;
 class StyleStore;
 class TFontOptionForm;
 class TimelineStrip;
+class VideoAudio;
 class VideoOpener;
 enum class HotKey;
 
@@ -34,8 +36,10 @@ class TForm1 : public QWidget {
 
 public:
     // videoWidget shows the player's picture inside the video panel; tests pass none.
-    // hotKeys may be null, where the keys are not wanted.
-    TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore);
+    // hotKeys may be null, where the keys are not wanted; audioModule too, where no video's sound is
+    // to be analysed.
+    TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys, const StyleStore& styleStore,
+           AudioModule* audioModule = nullptr);
     ~TForm1() override;
 
     // The capture state, one group per concern.
@@ -52,6 +56,8 @@ public:
     TFontOptionForm& fontOptions() { return *m_fontOptions; }
     // The formatted subtitles drawn over the video, the cue being typed included.
     SubtitlePreview& preview() { return *m_preview; }
+    // The open video's sound track, analysed in the background.
+    VideoAudio& audio() { return *m_audio; }
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
+    VideoAudio* m_audio;        // the open video's sound track, analysed in the background
     QTimer* m_positionRefresh;
     QTimer* m_typedPreview;
     QString m_paintedPosition;

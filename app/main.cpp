@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/AudioModule.h"
 #include "app/FontAliases.h"
 #include "app/Language.h"
 #include "app/SingleInstance.h"
@@ -94,7 +95,9 @@ int main(int argc, char** argv)
     auto* videoWidget = new MpvVideoWidget(player);
     const auto hotKeys = CreateGlobalHotKeys();
     const StyleStore styleStore = StyleStore::forCurrentUser();
-    TForm1 form(player, videoWidget, hotKeys.get(), styleStore);
+    // Like libmpv, the audio analysis (and FFmpeg with it) is loaded when the first video opens.
+    AudioModule audioModule = AudioModule::besideProgram();
+    TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
     instance.onSummon([&form] { BringToFront(form); });
     // A video named on the command line opens as one chosen in the file dialog does, once the

@@ -21,7 +21,7 @@ fail() { echo "desktop-check: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/stage/usr" >/dev/null
 for file in bin/cuewright share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
-            share/metainfo/$app_id.metainfo.xml share/cuewright/cuewright-fonts.conf; do
+            share/metainfo/$app_id.metainfo.xml share/cuewright/cuewright-fonts.conf lib/cuewright/libcuewright-audio.so; do
   [ -f "$work/stage/usr/$file" ] || fail "cmake --install did not put usr/$file"
 done
 desktop-file-validate "$work/stage/usr/share/applications/$app_id.desktop"
@@ -33,8 +33,8 @@ appstreamcli validate --no-net "$work/stage/usr/share/metainfo/$app_id.metainfo.
 deb=$(echo "$work"/package/cuewright_*.deb)
 [ -f "$deb" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libmpv2 libqt6widgets6 libqt6gui6 libxcb-keysyms1 qt6-translations-l10n fonts-urw-base35 \
-           fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei; do
+for pkg in libmpv2 libqt6widgets6 libqt6gui6 libxcb-keysyms1 libavformat59 libavcodec59 libswresample4 \
+           qt6-translations-l10n fonts-urw-base35 fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei; do
   [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "the package does not depend on $pkg: $depends"
 done
 

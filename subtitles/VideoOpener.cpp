@@ -49,6 +49,8 @@ void VideoOpener::followPlayer()
 void VideoOpener::openSteps(const QString& path)
 {
     m_player.setUrl(path);
+    if (m_opened)
+        m_opened(path);
     m_player.stop();
     SetVideoNames(m_names, path);
     m_docs.clear();

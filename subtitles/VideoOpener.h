@@ -30,6 +30,11 @@ public:
 
     // After an open the player may still find the file unplayable: the user may then choose another.
     void followPlayer();
+    // Told the path of each video the player has taken, before the rest of the open.
+    void setOpenListener(std::function<void(const QString& path)> listener)
+    {
+        m_opened = std::move(listener);
+    }
 
 private:
     void openSteps(const QString& path);
@@ -43,4 +48,5 @@ private:
     QAbstractButton* m_startTimeButton;
     std::function<QString()> m_chooseFile;
     ErrorReport m_report;
+    std::function<void(const QString& path)> m_opened;
 };

@@ -1,0 +1,40 @@
+#include "app/AudioModule.h"
+
+#include <QDir>
+
+#include "app/FontAliases.h"
+#include "common/Errors.h"
+
+AudioModule::AudioModule(QStringList candidates) : m_candidates(std::move(candidates)) {}
+
+AudioModule AudioModule::besideProgram()
+{
+    const QString file = QStringLiteral("libcuewright-audio.so");
+    const QDir dir(ProgramDir());
+    return AudioModule(
+        {dir.absoluteFilePath(file),
+         QDir::cleanPath(dir.absoluteFilePath(QStringLiteral(CUEWRIGHT_AUDIO_FROM_BIN "/") + file))});
+}
+
+std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
+{
+    if (!m_open) {
+        QString why = QStringLiteral(u"找不到模块文件");
+        for (const QString& candidate : m_candidates) {
+            m_library.setFileName(candidate);
+            if (m_library.load())
+                break;
+            why = m_library.errorString();
+        }
+        if (!m_library.isLoaded())
+            throw Failure(QStringLiteral(u"无法加载音频分析模块，不能分析语音：%1").arg(why));
+        m_open = reinterpret_cast<OpenAudioAnalysisFunction>(m_library.resolve(OpenAudioAnalysisSymbol));
+        if (!m_open)
+            throw Failure(QStringLiteral(u"音频分析模块 %1 缺少 %2，版本不对")
+                              .arg(m_library.fileName(), QLatin1String(OpenAudioAnalysisSymbol)));
+    }
+    std::unique_ptr<AudioAnalysis> analysis(m_open(videoPath));
+    if (!analysis)
+        throw Failure(QStringLiteral(u"无法启动音频分析，不能分析语音"));
+    return analysis;
+}

@@ -1,0 +1,69 @@
+#include "app/VideoAudio.h"
+
+#include <QTimer>
+
+#include "app/AudioModule.h"
+#include "common/Errors.h"
+
+namespace {
+// Often enough for the strip to fill in smoothly, rarely enough to cost nothing.
+constexpr int LookIntervalMs = 100;
+}  // namespace
+
+VideoAudio::VideoAudio(AudioModule* module, std::function<void()> progressed,
+                       std::function<void(const QString&)> notice, QObject* parent)
+    : QObject(parent),
+      m_module(module),
+      m_progressed(std::move(progressed)),
+      m_notice(std::move(notice)),
+      m_look(new QTimer(this))
+{
+    m_look->setInterval(LookIntervalMs);
+    connect(m_look, &QTimer::timeout, this, [this] { look(); });
+}
+
+VideoAudio::~VideoAudio() = default;
+
+void VideoAudio::open(const QString& videoPath)
+{
+    drop();
+    if (m_told)
+        tell(QString());
+    if (!m_module)
+        return;
+    try {
+        m_analysis = m_module->open(videoPath);
+    } catch (const Failure& error) {
+        tell(error.message());
+        return;
+    }
+    m_look->start();
+    m_progressed();
+}
+
+void VideoAudio::drop()
+{
+    m_look->stop();
+    // Joins the reading thread, which stops after the packet in hand.
+    m_analysis.reset();
+    m_progressed();
+}
+
+void VideoAudio::look()
+{
+    if (!m_analysis)
+        return;
+    const bool ended = !m_analysis->running();
+    m_progressed();
+    if (!ended)
+        return;
+    m_look->stop();
+    if (const QString reason = m_analysis->reason(); !reason.isEmpty())
+        tell(reason);
+}
+
+void VideoAudio::tell(const QString& notice)
+{
+    m_told = !notice.isEmpty();
+    m_notice(notice);
+}

@@ -1,0 +1,21 @@
+// The entry of the audio module, which the window loads at the first video it opens.
+#include <QtGlobal>
+#include <new>
+#include <system_error>
+
+#include "audio/AudioEnvelope.h"
+
+extern "C" Q_DECL_EXPORT AudioAnalysis* CuewrightOpenAudioAnalysis(const QString& videoPath)
+{
+    // Nothing thrown crosses the module's edge: without a thread there is simply no envelope.
+    try {
+        return new AudioEnvelope(videoPath);
+    } catch (const std::system_error&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The name the loader looks up and the function's type, checked here where both are defined.
+static_assert(std::is_same_v<decltype(&CuewrightOpenAudioAnalysis), OpenAudioAnalysisFunction>);

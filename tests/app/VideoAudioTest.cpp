@@ -1,0 +1,108 @@
+// The sound track's analysis in the main window, with the real audio module and the fake player: it
+// starts at each open and ends at the next or at the close; a video without an envelope says so once
+// in the status line and capture goes on as without it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include "WindowFixture.h"
+#include "app/AudioModule.h"
+#include "app/VideoAudio.h"
+#include "audio/SpeechCorpus.h"
+#include "support/TestVideo.h"
+
+namespace {
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+const QString NoAudioNotice = QStringLiteral(u"此视频没有音轨，无法分析语音");
+
+class VideoAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        form.show();
+        form.Timer1->stop();
+    }
+
+    // The analysis of the video last opened has ended.
+    void waitForTheEnd()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form.audio().analysis() && !form.audio().analysis()->running(); }, 60000));
+        // The window looks at it a few times a second: its last look tells the status line.
+        QTest::qWait(250);
+    }
+
+    QString status() const { return form.Label2->text(); }
+
+    // Opens a copy of the video in the test's folder, where its subtitle files go.
+    void open(const QString& video, const char* name)
+    {
+        const QString copy = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::copy(video, copy));
+        form.opener().open(copy);
+    }
+
+    QTemporaryDir dir;
+    FakePlayer player;
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    AudioModule module{{QStringLiteral(CUEWRIGHT_AUDIO_MODULE)}};
+    TForm1 form{player, nullptr, nullptr, store, &module};
+};
+
+TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasNoSound)
+{
+    open(SpokenVideoPath(SpokenTrack::Clean), "clean.mp4");
+    ASSERT_NE(form.audio().analysis(), nullptr);
+    waitForTheEnd();
+    EXPECT_EQ(form.audio().analysis()->state(), EnvelopeState::Complete);
+    EXPECT_EQ(form.audio().analysis()->speech().size(), SpokenTruth().size());
+    EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
+
+    open(TestVideoPath(TestVideo::BlackClip), "black.mp4");
+    waitForTheEnd();
+    EXPECT_EQ(form.audio().analysis()->state(), EnvelopeState::NoAudio);
+    EXPECT_EQ(status().count(NoAudioNotice), 1) << status().toStdString();
+    // Capture goes on as without it.
+    for (QPushButton* mark : {form.StartTimeButton, form.EndTimeButton}) {
+        player.position += 1;
+        player.positionString = QStringLiteral("00:0%1").arg(player.position);
+        mark->click();
+    }
+    form.InputEdit->setText(QStringLiteral("cue"));
+    QTest::keyClick(form.InputEdit, Qt::Key_Return);
+    EXPECT_EQ(form.marks().CueCount, 1);
+
+    // The next video's status has no word of the one before.
+    open(TestVideoPath(TestVideo::BlackClip), "black2.mp4");
+    open(SpokenVideoPath(SpokenTrack::Noisy), "noisy.mp4");
+    EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
+    // A long one dropped part-way by the close: its thread, the only one reading, ends with it.
+    open(SpokenLongVideoPath(10), "long.mp4");
+    ASSERT_TRUE(form.audio().analysis()->running());
+    const int threadsReading = threadCount();
+    form.close();
+    EXPECT_EQ(form.audio().analysis(), nullptr);
+    EXPECT_EQ(threadCount(), threadsReading - 1);
+}
+
+TEST_F(VideoAudioTest, AModuleThatCannotLoadIsNamedInTheStatusLine)
+{
+    AudioModule missing{{dir.filePath(QStringLiteral("libnothing.so"))}};
+    TForm1 other{player, nullptr, nullptr, store, &missing};
+    other.show();
+    other.Timer1->stop();
+    other.opener().open(dir.filePath(QStringLiteral("none.mp4")));
+    EXPECT_EQ(other.audio().analysis(), nullptr);
+    EXPECT_TRUE(other.Label2->text().contains(QStringLiteral(u"无法加载音频分析模块")))
+        << other.Label2->text().toStdString();
+}
+
+}  // namespace
