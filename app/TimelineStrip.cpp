@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/ErrorBox.h"
+#include "audio/AudioAnalysis.h"
 #include "capture/CaptureState.h"
 #include "player/MediaPlayer.h"
 #include "subtitles/SubtitleDocument.h"
@@ -14,16 +15,25 @@
 namespace {
 constexpr int WheelNotch = 120;  // eighths of a degree: one step of a common mouse wheel
 constexpr int CueMargin = 3;     // rows left free above and below a cue's range
+constexpr int CueEdge = 2;       // rows of a range drawn solid; the envelope shows through the rest
+constexpr int CueBodyAlpha = 110;
+constexpr double QuietestDb = -60;  // the envelope's scale, from here to full scale
 }  // namespace
 
 TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues,
                              QWidget* parent)
-    : QWidget(parent), m_player(player), m_marks(marks), m_cues(cues)
+    : QWidget(parent), m_player(player), m_marks(marks), m_cues(cues), m_audio([] { return nullptr; })
 {
     setFocusPolicy(Qt::NoFocus);  // a click seeks and leaves the keyboard where it was
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral(u"单击跳到该时间，滚轮前后移动一秒"));
     m_painted = current();
+}
+
+void TimelineStrip::setAudio(std::function<const AudioAnalysis*()> audio)
+{
+    m_audio = std::move(audio);
+    follow();
 }
 
 double TimelineStrip::pixelsPerSecond() const
@@ -33,8 +43,20 @@ double TimelineStrip::pixelsPerSecond() const
 
 TimelineStrip::View TimelineStrip::current() const
 {
-    return {std::llround(m_player.currentPosition() * pixelsPerSecond()), m_marks.CueStart, m_marks.CueEnd,
-            m_cues.revision()};
+    View view{std::llround(m_player.currentPosition() * pixelsPerSecond()), m_marks.CueStart, m_marks.CueEnd,
+              m_cues.revision()};
+    view.audio = m_audio();
+    if (view.audio && view.audio->running()) {
+        const double done = view.audio->framesDone() * EnvelopeFrameMs / 1000.0;
+        const double column = width() / 2.0 + (done - centre(view)) * pixelsPerSecond();
+        view.analysedColumn = int(std::clamp(std::floor(column), -1.0, width() + 1.0));
+        if (const int duration = view.audio->durationMs(); duration > 0)
+            view.progressColumn = int(std::min<qint64>(
+                width(), qint64(width()) * view.audio->framesDone() * EnvelopeFrameMs / duration));
+    } else {
+        view.analysedColumn = width() + 1;
+    }
+    return view;
 }
 
 double TimelineStrip::centre(const View& view) const
@@ -63,8 +85,12 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     const double at = centre(view);
     const auto x = [&](double seconds) { return middle + (seconds - at) * pps; };
 
+    const qint64 from = std::llround((at - Seconds / 2.0) * 1000);
+    const qint64 until = std::llround((at + Seconds / 2.0) * 1000);
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x20, 0x20, 0x20));
+    if (view.audio)
+        paintEnvelope(painter, view, from, until);
     // A tick a second, longer every fifth, so the distances can be read.
     painter.setPen(QColor(0x60, 0x60, 0x60));
     for (double second = std::ceil(at - Seconds / 2.0); second <= at + Seconds / 2.0; ++second) {
@@ -73,8 +99,6 @@ void TimelineStrip::paintEvent(QPaintEvent*)
         painter.drawLine(column, height() - length, column, height() - 1);
     }
 
-    const qint64 from = std::llround((at - Seconds / 2.0) * 1000);
-    const qint64 until = std::llround((at + Seconds / 2.0) * 1000);
     QFont numberFont = font();
     numberFont.setPixelSize(11);
     painter.setFont(numberFont);
@@ -83,7 +107,12 @@ void TimelineStrip::paintEvent(QPaintEvent*)
         const int left = int(std::floor(x(cue.start / 1000.0)));
         const int right = int(std::floor(x(cue.end / 1000.0)));
         const QRect range(left, CueMargin, std::max(right - left, 1), height() - 2 * CueMargin);
-        painter.fillRect(range, QColor::fromRgb(CueShade));
+        QColor body = QColor::fromRgb(CueShade);
+        body.setAlpha(CueBodyAlpha);
+        painter.fillRect(range.adjusted(0, CueEdge, 0, -CueEdge), body);
+        painter.fillRect(QRect(range.left(), range.top(), range.width(), CueEdge), QColor::fromRgb(CueShade));
+        painter.fillRect(QRect(range.left(), range.bottom() - CueEdge + 1, range.width(), CueEdge),
+                         QColor::fromRgb(CueShade));
         if (cue.number >= 0) {
             painter.setPen(Qt::white);
             painter.drawText(range.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -102,6 +131,44 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     if (view.end > view.start && view.start > 0)
         line(double(view.end), EndMarkColour);
     line(at, PlayheadColour);
+}
+
+void TimelineStrip::paintEnvelope(QPainter& painter, const View& view, qint64 fromMs, qint64 untilMs)
+{
+    const double pps = pixelsPerSecond();
+    const double left = width() / 2.0 - centre(view) * pps;  // the column of time 0
+    const auto columnOf = [&](qint64 ms) { return int(std::floor(left + ms / 1000.0 * pps)); };
+
+    // The loudest frame of each column, mirrored about the middle row.
+    std::vector<int> loudest(size_t(width()), SilenceDb);
+    const int first = int(std::max<qint64>(0, fromMs / EnvelopeFrameMs));
+    const int count = int((untilMs - fromMs) / EnvelopeFrameMs + 2);
+    const std::vector<EnvelopeFrame> frames = view.audio->frames(first, count);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int column = columnOf(qint64(first + int(i)) * EnvelopeFrameMs);
+        if (column >= 0 && column < width())
+            loudest[size_t(column)] = std::max<int>(loudest[size_t(column)], frames[i].level);
+    }
+    std::vector<bool> speech(size_t(width()), false);
+    for (const SpeechSegment& stretch : view.audio->speech(int(std::max<qint64>(fromMs, 0)), int(untilMs)))
+        for (int c = std::max(0, columnOf(stretch.startMs)); c < std::min(width(), columnOf(stretch.endMs));
+             ++c)
+            speech[size_t(c)] = true;
+
+    const int half = height() / 2;
+    for (int c = 0; c < std::min(width(), view.analysedColumn); ++c) {
+        const double share = std::clamp((loudest[size_t(c)] / 100.0 - QuietestDb) / -QuietestDb, 0.0, 1.0);
+        const int reach = int(std::lround(share * (half - 1)));
+        if (reach == 0)
+            continue;
+        painter.setPen(QColor::fromRgb(speech[size_t(c)] ? SpeechColour : SoundColour));
+        painter.drawLine(c, half - reach, c, half + reach - 1);
+    }
+    if (view.analysedColumn < width())
+        painter.fillRect(QRect(std::max(0, view.analysedColumn), 0, width(), height()),
+                         QBrush(QColor(0x50, 0x50, 0x50), Qt::BDiagPattern));
+    if (view.progressColumn > 0)
+        painter.fillRect(QRect(0, 0, view.progressColumn, 1), QColor::fromRgb(ProgressColour));
 }
 
 void TimelineStrip::mousePressEvent(QMouseEvent* event)

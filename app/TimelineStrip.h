@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "app/CueTimeIndex.h"
 
+class AudioAnalysis;
 class MediaPlayer;
+class QPainter;
 class SubtitleDocument;
 struct CueMarks;
 
-// About ten seconds either side of the position: the committed cues of the plain cue list as shaded
-// ranges with their numbers, the current cue's marks and the playhead in the middle. A click seeks to the
+// About ten seconds either side of the position: the sound's envelope (its speech in a colour of its
+// own, the part not analysed yet hatched, the analysis's progress through the whole video along the top),
+// over it the committed cues of the plain cue list as ranges with their numbers, the current cue's marks
+// and the playhead in the middle. A click seeks to the
 // time under the pointer; the wheel moves by a second a notch. It paints only when follow() finds that
 // what it shows has moved, so it costs nothing while the position, the marks and the cues stand still.
 class TimelineStrip : public QWidget {
@@ -21,12 +26,17 @@ public:
     static constexpr QRgb StartMarkColour = 0xff33dd33;
     static constexpr QRgb EndMarkColour = 0xffee3333;
     static constexpr QRgb PlayheadColour = 0xffffd700;
+    static constexpr QRgb SpeechColour = 0xff62c48a;
+    static constexpr QRgb SoundColour = 0xff707070;  // the envelope where there is no speech
+    static constexpr QRgb ProgressColour = 0xff9ab8e8;
 
     TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues, QWidget* parent);
 
     // Call at most once a frame, and after the cue list changed: schedules a paint when the picture would
     // differ from the one shown.
     void follow();
+    // Where the envelope comes from: the open video's analysis, or null while there is none.
+    void setAudio(std::function<const AudioAnalysis*()> audio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +50,9 @@ private:
         long double start = 0;
         long double end = 0;
         quint64 revision = 0;
+        const AudioAnalysis* audio = nullptr;
+        int analysedColumn = 0;   // the first column the analysis has not reached, within [-1, width + 1]
+        int progressColumn = -1;  // across the whole video, while the analysis runs
         bool operator==(const View&) const = default;
     };
     View current() const;
@@ -47,10 +60,12 @@ private:
     // The position the picture is drawn around: the player's, on a whole column.
     double centre(const View& view) const;
     void seek(double seconds);
+    void paintEnvelope(QPainter& painter, const View& view, qint64 fromMs, qint64 untilMs);
 
     MediaPlayer& m_player;
     const CueMarks& m_marks;
     const SubtitleDocument& m_cues;
+    std::function<const AudioAnalysis*()> m_audio;
     CueTimeIndex m_index;
     View m_painted;
     bool m_paintPending = false;

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <set>
 
 #include "WindowFixture.h"
 #include "app/TimelineStrip.h"
+#include "audio/AudioAnalysis.h"
 #include "subtitles/DocumentPair.h"
 
 namespace {
@@ -25,6 +27,63 @@ protected:
         paints += event->type() == QEvent::Paint;
         return false;
     }
+};
+
+// An analysis whose envelope and speech the test sets, read as far as the test says.
+class FakeAnalysis : public AudioAnalysis {
+public:
+    std::vector<EnvelopeFrame> envelope;
+    std::vector<SpeechSegment> stretches;
+    int done = 0;
+    bool reading = true;
+
+    // Frames at this level, in dB, from fromMs to toMs.
+    void sound(int fromMs, int toMs, double db)
+    {
+        const auto level = int16_t(db * 100);
+        for (int i = fromMs / EnvelopeFrameMs; i < toMs / EnvelopeFrameMs; ++i)
+            envelope[size_t(i)] = {level, level, level};
+    }
+
+    bool running() const override { return reading; }
+    EnvelopeState state() const override
+    {
+        return reading ? EnvelopeState::Reading : EnvelopeState::Complete;
+    }
+    QString reason() const override { return {}; }
+    int durationMs() const override { return int(envelope.size()) * EnvelopeFrameMs; }
+    int framesDone() const override { return done; }
+    std::vector<EnvelopeFrame> frames(int first, int count) const override
+    {
+        first = std::clamp(first, 0, done);
+        return {envelope.begin() + first, envelope.begin() + std::min(done, first + std::min(count, done))};
+    }
+    std::vector<SpeechSegment> speech(int fromMs, int toMs) const override
+    {
+        std::vector<SpeechSegment> found;
+        for (const SpeechSegment& stretch : stretches)
+            if (stretch.endMs <= done * EnvelopeFrameMs && stretch.endMs > fromMs && stretch.startMs < toMs)
+                found.push_back(stretch);
+        return found;
+    }
+    std::optional<int> speechStartNear(int) const override { return std::nullopt; }
+    std::optional<int> speechEndNear(int) const override { return std::nullopt; }
+};
+
+// Shows the analysis in the strip while it lives.
+class AudioShown {
+public:
+    AudioShown(TimelineStrip* strip, const AudioAnalysis& audio) : m_strip(strip)
+    {
+        strip->setAudio([&audio] { return &audio; });
+    }
+    ~AudioShown()
+    {
+        m_strip->setAudio([] { return nullptr; });
+    }
+
+private:
+    TimelineStrip* m_strip;
 };
 
 class TimelineStripTest : public WindowFixture {
@@ -143,6 +202,59 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
     expectRanges({{8.0, 9.0}}, markAt, markColumn);
 }
 
+TEST_F(TimelineStripTest, DrawsTheEnvelopeBehindTheCuesItsSpeechApartAndHowFarTheAnalysisHasGot)
+{
+    FakeAnalysis audio;
+    audio.envelope.assign(3000, EnvelopeFrame{-9000, -9000, -9000});  // 30 s, silent ...
+    audio.sound(8000, 9500, -20);                                     // ... but for speech
+    audio.sound(12000, 13000, -25);                                   // and a sound that is none
+    audio.stretches = {{8000, 9500}};
+    audio.done = 1100;  // read up to 11 s
+    openVideo();
+    const AudioShown shown(strip(), audio);
+    commit({8.2, 9.0}, QStringLiteral("over the speech"));
+    const double position = 10;
+    at(position, "00:10");
+
+    // The colours a column holds.
+    const auto colours = [&](double seconds) {
+        const QImage image = strip()->grab().toImage();
+        const int x = int(std::floor(column(seconds, position))) + 1;
+        std::set<QRgb> in;
+        for (int y = 0; y < image.height(); ++y)
+            in.insert(image.pixel(x, y));
+        return in;
+    };
+    // Where the progress along the top ends: the last column of its colour, -1 for none.
+    const auto progressColumns = [&] {
+        const QImage image = strip()->grab().toImage();
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            last = image.pixel(x, 0) == TimelineStrip::ProgressColour ? x : last;
+        return last + 1;
+    };
+    EXPECT_TRUE(colours(8.5).contains(TimelineStrip::CueShade));  // the cue's range over the speech
+    EXPECT_TRUE(colours(9.2).contains(TimelineStrip::SpeechColour));
+    EXPECT_FALSE(colours(5).contains(TimelineStrip::SpeechColour));
+    EXPECT_FALSE(colours(5).contains(TimelineStrip::SoundColour));
+    // Not read yet: no envelope, the progress across the whole video along the top.
+    EXPECT_FALSE(colours(12.5).contains(TimelineStrip::SoundColour));
+    EXPECT_NEAR(progressColumns(), strip()->width() * 11.0 / 30, 1);
+
+    // More read: the strip shows it.
+    audio.done = 2000;
+    strip()->follow();
+    EXPECT_TRUE(colours(12.5).contains(TimelineStrip::SoundColour));
+    EXPECT_FALSE(colours(12.5).contains(TimelineStrip::SpeechColour));
+    EXPECT_NEAR(progressColumns(), strip()->width() * 20.0 / 30, 1);
+    audio.done = 3000;
+    audio.reading = false;
+    strip()->follow();
+    EXPECT_EQ(progressColumns(), 0);
+    EXPECT_TRUE(colours(9.2).contains(TimelineStrip::SpeechColour));
+    expectRanges({{0.001, 9.0}}, position, {int(std::floor(column(position, position)))});
+}
+
 TEST_F(TimelineStripTest, AClickSeeksToTheTimeUnderThePointerAndTheWheelByASecondANotch)
 {
     openVideo();
@@ -176,12 +288,19 @@ TEST_F(TimelineStripTest, AClickSeeksToTheTimeUnderThePointerAndTheWheelByASecon
 
 TEST_F(TimelineStripTest, PaintsOnlyWhenWhatItShowsHasMoved)
 {
+    // An analysis that runs on past the stretch shown, by less than a column of its progress, changes
+    // nothing.
+    FakeAnalysis audio;
+    audio.envelope.assign(600000, EnvelopeFrame{-2000, -2000, -2000});
+    audio.done = 4000;
+    const AudioShown shown(strip(), audio);
     openVideo();
     at(10, "00:10");
     strip()->follow();
     settle();
     PaintCounter counter(strip());
     for (int i = 0; i < 100; ++i) {
+        audio.done += 1;
         strip()->follow();
         settle();
     }
