@@ -5,6 +5,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,6 +19,10 @@ extern "C" {
 }
 
 namespace {
+
+#ifdef __linux__
+constexpr int BackgroundNice = 10;
+#endif
 
 struct FormatCloser {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
@@ -111,6 +119,11 @@ private:
 
 AudioEnvelope::AudioEnvelope(const QString& videoPath)
     : m_path(videoPath), m_thread([this](std::stop_token stop) {
+#ifdef __linux__
+          // Background work: where it shares a core with the GUI thread or the player, they go first. Niced,
+          // not idle-scheduled, so a busy machine still lets it finish.
+          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
+#endif
           const Outcome outcome = read(stop);
 #ifdef __GLIBC__
           // The demuxer's index of an hour is megabytes, freed into this thread's own malloc arena,

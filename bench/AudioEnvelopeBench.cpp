@@ -2,8 +2,6 @@
 // each run in a fresh process of its own:
 // the time until it is complete and the memory it holds, and the speech boundaries found on each
 // file of the spoken corpus against the true ones. Prints one line of JSON for bench/report.py.
-#include <sched.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,22 +16,12 @@
 #include "audio/AudioEnvelope.h"
 #include "audio/SpeechCorpus.h"
 
+#include "ProcessFigures.h"
+
 namespace {
 
 constexpr SpokenTrack Tracks[] = {SpokenTrack::Clean, SpokenTrack::Noisy, SpokenTrack::Hiss,
                                   SpokenTrack::Music};
-
-// A figure of /proc/self/status (VmRSS: now, VmHWM: the peak) in MB.
-double residentMegabytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 QJsonObject summary(std::vector<double> values)
 {
@@ -50,17 +38,8 @@ QJsonObject summary(std::vector<double> values)
 // memory held once complete and at the peak, above what the process held before.
 QJsonObject measureHour(const QString& video)
 {
-    cpu_set_t allowed;
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            break;
-        }
-    const double before = residentMegabytes("VmRSS:"), anonymousBefore = residentMegabytes("RssAnon:");
+    PinToOneCore();
+    const double before = StatusMegabytes("VmRSS:"), anonymousBefore = StatusMegabytes("RssAnon:");
     const auto start = std::chrono::steady_clock::now();
     AudioEnvelope envelope(video);
     while (envelope.running())
@@ -69,9 +48,9 @@ QJsonObject measureHour(const QString& video)
     if (envelope.state() != EnvelopeState::Complete)
         return {{"error", envelope.reason()}};
     return {{"seconds", seconds},
-            {"held_mb", residentMegabytes("VmRSS:") - before},
-            {"held_anonymous_mb", residentMegabytes("RssAnon:") - anonymousBefore},
-            {"peak_mb", residentMegabytes("VmHWM:") - before},
+            {"held_mb", StatusMegabytes("VmRSS:") - before},
+            {"held_anonymous_mb", StatusMegabytes("RssAnon:") - anonymousBefore},
+            {"peak_mb", StatusMegabytes("VmHWM:") - before},
             {"frames", envelope.framesDone()}};
 }
 
