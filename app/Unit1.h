@@ -13,6 +13,7 @@
 class CaptureCycle;
 class CueListEditor;
 class GlobalHotKeys;
+class MarkSettings;
 class MediaPlayer;
 class QFrame;
 class QLabel;
@@ -24,7 +25,9 @@ class Reopen;
 class StyleStore;
 class TFontOptionForm;
 class TimelineStrip;
+class TransportKeys;
 class VideoOpener;
+class VideoPanelMenu;
 enum class HotKey;
 
 // The main window. Its controls keep their designer names; places and sizes are absolute,
@@ -52,6 +55,11 @@ public:
     TFontOptionForm& fontOptions() { return *m_fontOptions; }
     // The formatted subtitles drawn over the video, the cue being typed included.
     SubtitlePreview& preview() { return *m_preview; }
+    // The keys that pause, seek, change the speed and take back marks; the video panel's menu, which
+    // lists them; the stored settings of where marks land.
+    TransportKeys& transport() { return *m_transport; }
+    VideoPanelMenu& videoPanelMenu() { return *m_videoPanelMenu; }
+    MarkSettings& markSettings() { return *m_markSettings; }
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
@@ -89,6 +97,7 @@ protected:
 private:
     void createControls();
     void wireHandlers();
+    void createTransport();
     void FormShow();
     void FormResize();
     void FormClose();
@@ -117,6 +126,9 @@ private:
     std::unique_ptr<Reopen> m_reopen;
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
+    std::unique_ptr<MarkSettings> m_markSettings;
+    TransportKeys* m_transport;
+    VideoPanelMenu* m_videoPanelMenu;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     QTimer* m_positionRefresh;
     QTimer* m_typedPreview;
