@@ -306,7 +306,7 @@ void MpvPlayer::setSpeed(double factor)
     if (auto* loaded = std::get_if<Loaded>(&m_file); loaded && !loaded->seek && playback(*loaded) == Playing)
         setTimePos(*loaded, currentPosition());
     m_speed = factor;
-    // mpv keeps the pitch through its audio-pitch-correction, on by default: it puts a scaletempo
+    // The pitch is kept by mpv's audio-pitch-correction, on by default: mpv 0.35 puts its scaletempo2
     // filter in while the speed is not 1.
     if (mpv())
         sendSpeed();
