@@ -232,7 +232,7 @@ void TForm1::createControls()
     help.setColor(QPalette::Base, help.color(QPalette::Button));
     Memo1->setPalette(help);
 
-    UserRichEdit = place(new CueListEdit(Panel1), "UserRichEdit", 419, 186, 284, 230);
+    UserRichEdit = place(new CueListWidget(Panel1), "UserRichEdit", 419, 186, 284, 230);
     UserRichEdit->setToolTip(QStringLiteral(u"修改后自动保存"));
     UserRichEdit->setFont(pixelFont(QStringLiteral(u"宋体"), 16));
     UserRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -303,11 +303,11 @@ void TForm1::wireHandlers()
     const auto keyHandler = [this](int* key) {
         RunReported(this, [this, key] { m_editor->UserRichEditKeyDown(*key); });
     };
-    connect(UserRichEdit, &CueListEdit::keyDown, this, keyHandler);
-    connect(UserRichEdit, &CueListEdit::keyUp, this, keyHandler);
-    connect(UserRichEdit, &CueListEdit::mouseDown, this,
+    connect(UserRichEdit, &CueListWidget::keyDown, this, keyHandler);
+    connect(UserRichEdit, &CueListWidget::keyUp, this, keyHandler);
+    connect(UserRichEdit, &CueListWidget::mouseDown, this,
             reported([this] { m_editor->UserRichEditMouseDown(); }));
-    connect(UserRichEdit, &CueListEdit::mouseUp, this,
+    connect(UserRichEdit, &CueListWidget::mouseUp, this,
             reported([this] { m_editor->UserRichEditMouseDown(); }));
     m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));

@@ -6,8 +6,8 @@
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
 #include "style/SubtitlePreview.h"
-#include "subtitles/CueListEdit.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/CueListWidget.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleNames.h"
 
 class CaptureCycle;
@@ -45,7 +45,7 @@ public:
     SubtitleNames& names() { return m_names; }
     CueMarks& marks() { return m_marks; }
     EditState& editState() { return m_edit; }
-    SubtitleDocuments& documents() { return m_docs; }
+    DocumentPair& documents() { return m_docs; }
     CaptureCycle& capture() { return *m_cycle; }
     VideoOpener& opener() { return *m_opener; }
     CueListEditor& editor() { return *m_editor; }
@@ -64,7 +64,7 @@ public:
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
 
-    QFrame* Panel1;
+    QFrame* Panel1;  // the window's whole face, every control on it
     QLabel* Label5;  // logo
     QLabel* Label7;  // tagline
     QLabel* Label8;  // version
@@ -79,14 +79,14 @@ public:
     QLineEdit* Edit2;      // end time code
     QPushButton* StartTimeButton;
     QPushButton* EndTimeButton;
-    QLineEdit* InputEdit;       // the cue's text
-    QFrame* Panel3;             // help panel
-    QPlainTextEdit* Memo1;      // help text
-    CueListEdit* UserRichEdit;  // the plain cue list, shown while editing
-    QLabel* Label3;             // footer
+    QLineEdit* InputEdit;         // the cue's text
+    QFrame* Panel3;               // help panel
+    QPlainTextEdit* Memo1;        // help text
+    CueListWidget* UserRichEdit;  // the plain cue list, shown while editing
+    QLabel* Label3;               // footer
     QPushButton* EditButton;
     QPushButton* ContinueButton;
-    QTimer* Timer1;
+    QTimer* Timer1;  // the 1 ms tick: position, preview loop, resume
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,7 +118,7 @@ private:
     SubtitleNames m_names;
     CueMarks m_marks;
     EditState m_edit;
-    SubtitleDocuments m_docs;
+    DocumentPair m_docs;
     CurrentStyle m_style;
     std::unique_ptr<TFontOptionForm> m_fontOptions;  // goes before the style it shows
     std::unique_ptr<CaptureCycle> m_cycle;

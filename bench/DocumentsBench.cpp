@@ -5,8 +5,8 @@
 
 #include "capture/TimeCode.h"
 #include "style/StylePrefix.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleDocument.h"
-#include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
@@ -34,7 +34,7 @@ struct Session {
     QTemporaryDir dir;
     SubtitleNames names;
     StylePair pair;
-    SubtitleDocuments docs{names, [](const QString&) {}};
+    DocumentPair docs{names, [](const QString&) {}};
 };
 
 // One commit's document work: both blocks appended, each saved on its change, and the

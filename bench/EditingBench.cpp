@@ -63,7 +63,7 @@ void BM_KeystrokeInCueText(benchmark::State& bench)
     const int cues = static_cast<int>(bench.range(0));
     Window w(formattedFile(cues));
     w.form.reopen().continueFile();
-    CueListEdit* list = w.form.UserRichEdit;
+    CueListWidget* list = w.form.UserRichEdit;
     const int line = 4 * (cues / 2) + 2;
     QTextCursor caret(list->document()->findBlockByNumber(line));
     caret.movePosition(QTextCursor::EndOfBlock);

@@ -20,7 +20,7 @@
 #include "style/StylePrefix.h"
 #include "style/SubtitlePreview.h"
 #include "subtitles/CueBlock.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 #include "support/FakePlayer.h"
@@ -55,8 +55,7 @@ BENCHMARK(BM_ReadDocumentCues)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 void BM_PreviewFollowsACommit(benchmark::State& bench)
 {
     SubtitleNames names;  // no subtitle path: nothing is written
-    SubtitleDocuments docs{names,
-                           [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
+    DocumentPair docs{names, [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
     FakePlayer player;
     SubtitlePreview preview{player, docs};
     const int cues = static_cast<int>(bench.range(0));
@@ -132,7 +131,7 @@ struct Stage {
     {
         preview.typingEnded();
         {
-            const SubtitleDocuments::LoadingGuard loading(docs);  // filled without a save per cue
+            const DocumentPair::LoadingGuard loading(docs);  // filled without a save per cue
             docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) +
                                          QStringLiteral("\r\n"));
         }
@@ -149,8 +148,7 @@ struct Stage {
     QWidget window;
     MpvVideoWidget widget{player, &window};
     SubtitleNames names;
-    SubtitleDocuments docs{names,
-                           [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
+    DocumentPair docs{names, [](const QString& message) { throw std::runtime_error(message.toStdString()); }};
     SubtitlePreview preview{player, docs};
     StylePair red;
 };

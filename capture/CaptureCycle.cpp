@@ -11,8 +11,8 @@
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
-#include "subtitles/CueListText.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
+#include "subtitles/ShownLines.h"
 
 namespace {
 const QString StatusPadding(21, u' ');
@@ -43,9 +43,8 @@ void setTextIfChanged(QLabel* label, const QString& text)
 }
 }  // namespace
 
-CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit,
-                           SubtitleDocuments& docs, CaptureControls controls, const CurrentStyle& style,
-                           ErrorReport report)
+CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
+                           CaptureControls controls, const CurrentStyle& style, ErrorReport report)
     : m_player(player),
       m_marks(marks),
       m_edit(edit),

@@ -10,7 +10,7 @@ class MediaPlayer;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
-class SubtitleDocuments;
+class DocumentPair;
 class CurrentStyle;
 struct CueMarks;
 struct EditState;
@@ -31,7 +31,7 @@ struct CaptureControls {
 class CaptureCycle {
 public:
     // It reads the edit state only: whether the cue list is being edited, and its notice.
-    CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, SubtitleDocuments& docs,
+    CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
                  CaptureControls controls, const CurrentStyle& style, ErrorReport report);
 
     // The player's position as a time code; on the way it carries out a pending resume
@@ -73,7 +73,7 @@ private:
     MediaPlayer& m_player;
     CueMarks& m_marks;
     const EditState& m_edit;
-    SubtitleDocuments& m_docs;
+    DocumentPair& m_docs;
     CaptureControls m_ui;
     const CurrentStyle& m_style;
     ErrorReport m_report;

@@ -16,7 +16,7 @@
 #include "style/Restyle.h"
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 
 void ClickPanel::mousePressEvent(QMouseEvent* event)
 {
@@ -81,7 +81,7 @@ QStringList FontFamilyNames()
 
 }  // namespace
 
-TFontOptionForm::TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs,
+TFontOptionForm::TFontOptionForm(CurrentStyle& style, const StyleStore& store, DocumentPair& docs,
                                  ErrorReport report, QWidget* parent)
     : QDialog(parent), m_style(style), m_store(store), m_docs(docs), m_report(std::move(report))
 {

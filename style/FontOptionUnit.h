@@ -13,7 +13,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class StyleStore;
-class SubtitleDocuments;
+class DocumentPair;
 
 // A panel that acts on a mouse click, the way the dialog's colour, name and size fields do.
 class ClickPanel : public QLabel {
@@ -37,7 +37,7 @@ class TFontOptionForm : public QDialog {
 
 public:
     // The style outlives the dialog.
-    TFontOptionForm(CurrentStyle& style, const StyleStore& store, SubtitleDocuments& docs, ErrorReport report,
+    TFontOptionForm(CurrentStyle& style, const StyleStore& store, DocumentPair& docs, ErrorReport report,
                     QWidget* parent);
     ~TFontOptionForm() override;
 
@@ -77,7 +77,7 @@ private:
 
     CurrentStyle& m_style;
     const StyleStore& m_store;
-    SubtitleDocuments& m_docs;
+    DocumentPair& m_docs;
     ErrorReport m_report;
     bool m_editing = false;  // a field is being edited in the dialog itself
     QColor m_lastChosenColor = Qt::black;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "player/MediaPlayer.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 
 namespace {
 constexpr qint64 Never = std::numeric_limits<qint64>::max();
@@ -29,7 +29,7 @@ bool sameCue(const AssCue& a, const AssCue& b)
 }
 }  // namespace
 
-SubtitlePreview::SubtitlePreview(MediaPlayer& player, const SubtitleDocuments& docs)
+SubtitlePreview::SubtitlePreview(MediaPlayer& player, const DocumentPair& docs)
     : m_player(player), m_docs(docs)
 {
 }

@@ -9,7 +9,7 @@
 #include "style/AssScript.h"
 
 class MediaPlayer;
-class SubtitleDocuments;
+class DocumentPair;
 
 // Keeps the player drawing, over the video, the cues of the formatted document that stand at
 // the position, in their style, and while a cue is typed, that cue too over its looped stretch.
@@ -19,7 +19,7 @@ class SubtitleDocuments;
 // calls may throw Failure, as everywhere.
 class SubtitlePreview {
 public:
-    SubtitlePreview(MediaPlayer& player, const SubtitleDocuments& docs);
+    SubtitlePreview(MediaPlayer& player, const DocumentPair& docs);
 
     // Call after each change of the formatted document (its emptying included).
     void documentChanged();
@@ -53,7 +53,7 @@ private:
     void send(int layer, const QString& events);
 
     MediaPlayer& m_player;
-    const SubtitleDocuments& m_docs;
+    const DocumentPair& m_docs;
     bool m_enabled = true;
     quint64 m_revision = 0;  // of the formatted document, as indexed
 

@@ -15,9 +15,9 @@
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
-#include "subtitles/CueListEdit.h"
+#include "subtitles/CueListWidget.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/ReopenText.h"
-#include "subtitles/SubtitleDocuments.h"
 
 namespace {
 // Whether a text is nothing but tags ("<…>") and override blocks ("{…}").
@@ -43,7 +43,7 @@ QString carryTextEdit(const QString& line, const QString& oldText, const QString
 }
 }  // namespace
 
-CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, SubtitleDocuments& docs,
+CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, DocumentPair& docs,
                              CueListControls controls, CurrentStyle& style, const StyleStore& store,
                              std::function<void()> statusChanged)
     : m_player(player),
@@ -54,7 +54,7 @@ CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& ed
       m_style(style),
       m_store(store),
       m_statusChanged(std::move(statusChanged)),
-      m_view(docs.plain(), controls.UserRichEdit)
+      m_mirror(docs.plain(), controls.UserRichEdit)
 {
 }
 
@@ -65,11 +65,11 @@ void CueListEditor::EditButtonClick()
 
 void CueListEditor::EnterEditMode()
 {
-    m_view.showDocument();
+    m_mirror.showDocument();
     m_ui.Panel3->hide();
     m_ui.UserRichEdit->show();
     m_ui.UserRichEdit->setFocus();
-    m_view.moveCaretToEnd();
+    m_mirror.moveCaretToEnd();
     m_edit.EditMode = true;
     m_ui.StartTimeButton->setEnabled(false);
     m_ui.EndTimeButton->setEnabled(false);
@@ -93,8 +93,8 @@ void CueListEditor::ContinueButtonClick()
 
 void CueListEditor::UserRichEditKeyDown(int& key)
 {
-    m_edit.EditLineIndex = m_view.caretLine();
-    const QString line = m_view.line(m_edit.EditLineIndex);
+    m_edit.EditLineIndex = m_mirror.caretLine();
+    const QString line = m_mirror.line(m_edit.EditLineIndex);
     const bool deletion = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     // A line is never emptied by deleting its last character.
     if (deletion && LegacyByteLength(line) <= 2)
@@ -118,8 +118,8 @@ void CueListEditor::TrackCaretLine()
 
 void CueListEditor::followCaret()
 {
-    m_edit.EditLineIndex = m_view.caretLine();
-    const QString line = m_view.line(m_edit.EditLineIndex);
+    m_edit.EditLineIndex = m_mirror.caretLine();
+    const QString line = m_mirror.line(m_edit.EditLineIndex);
     m_ui.UserRichEdit->setLineReadOnly(line.isEmpty());
     m_edit.EditLineText = line;
     if (IsTimeLine(line)) {
@@ -140,24 +140,24 @@ void CueListEditor::followCaret()
 
 void CueListEditor::plainListChanged()
 {
-    if (m_view.carryingEdit()) {
-        const int index = m_view.editedLine();
+    if (m_mirror.carryingEdit()) {
+        const int index = m_mirror.editedLine();
         const bool wasTimeLine = IsTimeLine(m_edit.EditLineText);
         SyncFormattedLine();
         checkTimeLine(index,
-                      wasTimeLine || IsTimeLine(m_view.line(index)) || m_brokenTimeLines.contains(index));
+                      wasTimeLine || IsTimeLine(m_mirror.line(index)) || m_brokenTimeLines.contains(index));
         return;
     }
     // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
-    m_view.showDocument();
-    m_view.moveCaretToEnd();
+    m_mirror.showDocument();
+    m_mirror.moveCaretToEnd();
     for (const int index : std::set<int>(m_brokenTimeLines))
         checkTimeLine(index, index < m_docs.plain().lineCount());
 }
 
 void CueListEditor::checkTimeLine(int index, bool timeLinePlace)
 {
-    const bool broken = timeLinePlace && !IsWellFormedTimeLine(m_view.line(index));
+    const bool broken = timeLinePlace && !IsWellFormedTimeLine(m_mirror.line(index));
     if (broken == m_brokenTimeLines.contains(index))
         return;
     if (broken)
@@ -182,13 +182,13 @@ void CueListEditor::showBrokenTimeLines()
         m_edit.CueListNotice.clear();
     } else {
         const int first = *m_brokenTimeLines.begin();
-        const QString number = m_view.line(first - 1);
+        const QString number = m_mirror.line(first - 1);
         const QString where = !number.isEmpty() && std::all_of(number.begin(), number.end(),
                                                                [](QChar c) { return c.isDigit(); })
                                   ? QStringLiteral(u"第 %1 句").arg(number)
                                   : QStringLiteral(u"第 %1 行").arg(first + 1);
         m_edit.CueListNotice =
-            QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_view.line(first));
+            QStringLiteral(u"%1的时间行无法识别，请改正：%2").arg(where, m_mirror.line(first));
     }
     m_statusChanged();
 }
@@ -201,9 +201,9 @@ void CueListEditor::SyncFormattedLine()
 void CueListEditor::carryEditIntoFormatted()
 {
     // The edited line: for anything typed, the caret's line.
-    const int index = m_view.editedLine();
+    const int index = m_mirror.editedLine();
     m_edit.EditLineIndex = index;
-    const QString cur = m_view.line(index);
+    const QString cur = m_mirror.line(index);
     SubtitleDocument& formatted = m_docs.formatted();
     if (index >= formatted.lineCount())
         throw Failure(QStringLiteral("The formatted document has no line %1").arg(index));
@@ -237,10 +237,10 @@ int CueListEditor::cueTimeLine(int index) const
     // A cue runs from its number line to the next empty line; its time line is the first
     // line there with an arrow, since the arrow of a cue text can only come after it.
     int start = index;
-    while (start > 0 && !m_view.line(start - 1).isEmpty())
+    while (start > 0 && !m_mirror.line(start - 1).isEmpty())
         --start;
     for (int i = start; i < index; ++i) {
-        if (IsTimeLine(m_view.line(i)))
+        if (IsTimeLine(m_mirror.line(i)))
             return i;
     }
     return -1;

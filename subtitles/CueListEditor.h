@@ -3,9 +3,9 @@
 #include <functional>
 #include <set>
 
-#include "subtitles/CueListView.h"
+#include "subtitles/CueListMirror.h"
 
-class CueListEdit;
+class CueListWidget;
 class CurrentStyle;
 class MediaPlayer;
 class QAbstractButton;
@@ -13,16 +13,16 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class StyleStore;
-class SubtitleDocuments;
+class DocumentPair;
 struct CueMarks;
 struct EditState;
 
 // The main window's controls that in-place editing reads and writes.
 struct CueListControls {
-    QWidget* Panel3 = nullptr;            // help panel, in the list's place while capturing
-    CueListEdit* UserRichEdit = nullptr;  // the plain cue list
-    QLineEdit* Edit1 = nullptr;           // start box
-    QLineEdit* Edit2 = nullptr;           // end box
+    QWidget* Panel3 = nullptr;              // help panel, in the list's place while capturing
+    CueListWidget* UserRichEdit = nullptr;  // the plain cue list
+    QLineEdit* Edit1 = nullptr;             // start box
+    QLineEdit* Edit2 = nullptr;             // end box
     QLineEdit* InputEdit = nullptr;
     QLabel* Label1 = nullptr;  // current-position display
     QAbstractButton* StartTimeButton = nullptr;
@@ -36,7 +36,7 @@ public:
     // Edited cue lines get the pair of the current style, which follows the document's own style; the
     // store gives the default style. statusChanged: the status line has news (CueListNotice).
     // The caret on a time line moves the marks; returning to capturing resumes at the resume point.
-    CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, SubtitleDocuments& docs,
+    CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, DocumentPair& docs,
                   CueListControls controls, CurrentStyle& style, const StyleStore& store,
                   std::function<void()> statusChanged);
 
@@ -67,12 +67,12 @@ private:
     MediaPlayer& m_player;
     CueMarks& m_marks;
     EditState& m_edit;
-    SubtitleDocuments& m_docs;
+    DocumentPair& m_docs;
     CueListControls m_ui;
     CurrentStyle& m_style;
     const StyleStore& m_store;
     std::function<void()> m_statusChanged;
-    CueListView m_view;
+    CueListMirror m_mirror;
     // Lines that are, or were, time lines and no longer parse: the files keep what was typed,
     // and the user is shown where until they parse again.
     std::set<int> m_brokenTimeLines;

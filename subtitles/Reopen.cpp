@@ -8,12 +8,12 @@
 #include "common/Errors.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/CueListEditor.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/ReopenText.h"
-#include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
-Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, SubtitleDocuments& docs, CueListEditor& editor,
+Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
                CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask)
     : m_names(names),
       m_marks(marks),
@@ -59,7 +59,7 @@ void Reopen::continueFile()
 // No file is written meanwhile: the files stay as they are until the first change.
 void Reopen::loadFile()
 {
-    const SubtitleDocuments::LoadingGuard loading(m_docs);
+    const DocumentPair::LoadingGuard loading(m_docs);
     m_docs.LoadFormattedFile();
     m_docs.plain().replaceText(m_docs.formatted().text());
     StripStyleMarkup();

@@ -8,7 +8,7 @@ class CurrentStyle;
 class QLabel;
 class QLineEdit;
 class StyleStore;
-class SubtitleDocuments;
+class DocumentPair;
 struct CueMarks;
 struct SubtitleNames;
 
@@ -28,7 +28,7 @@ public:
     // The window puts the question to the user through `ask`. Cues committed after a continue get
     // the file's own style, read into the current style; the continue sets the resume point and the
     // cue count.
-    Reopen(const SubtitleNames& names, CueMarks& marks, SubtitleDocuments& docs, CueListEditor& editor,
+    Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
            CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
@@ -47,7 +47,7 @@ private:
 
     const SubtitleNames& m_names;
     CueMarks& m_marks;
-    SubtitleDocuments& m_docs;
+    DocumentPair& m_docs;
     CueListEditor& m_editor;
     CurrentStyle& m_style;
     const StyleStore& m_store;

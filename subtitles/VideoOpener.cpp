@@ -6,15 +6,14 @@
 #include "capture/CaptureCycle.h"
 #include "common/Errors.h"
 #include "player/MediaPlayer.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/Reopen.h"
-#include "subtitles/SubtitleDocuments.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
-VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, SubtitleDocuments& docs,
-                         CaptureCycle& cycle, Reopen& reopen, QAbstractButton* openButton,
-                         QAbstractButton* startTimeButton, std::function<QString()> chooseFile,
-                         ErrorReport report)
+VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair& docs, CaptureCycle& cycle,
+                         Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
+                         std::function<QString()> chooseFile, ErrorReport report)
     : m_player(player),
       m_names(names),
       m_docs(docs),

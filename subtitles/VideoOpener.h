@@ -9,7 +9,7 @@ class CaptureCycle;
 class MediaPlayer;
 class QAbstractButton;
 class Reopen;
-class SubtitleDocuments;
+class DocumentPair;
 struct SubtitleNames;
 
 // Opening a video: the player takes the file, the subtitle names are derived from it,
@@ -17,7 +17,7 @@ struct SubtitleNames;
 // offered for continuing.
 class VideoOpener {
 public:
-    VideoOpener(MediaPlayer& player, SubtitleNames& names, SubtitleDocuments& docs, CaptureCycle& cycle,
+    VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair& docs, CaptureCycle& cycle,
                 Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
                 std::function<QString()> chooseFile, ErrorReport report);
 
@@ -36,7 +36,7 @@ private:
 
     MediaPlayer& m_player;
     SubtitleNames& m_names;
-    SubtitleDocuments& m_docs;
+    DocumentPair& m_docs;
     CaptureCycle& m_cycle;
     Reopen& m_reopen;
     QAbstractButton* m_openButton;

@@ -13,7 +13,7 @@ std::vector<HotKey> FocusHotKeys::claim(QWidget* window, std::function<void(HotK
     for (HotKey key : AllHotKeys) {
         // Application-wide, so the keys also act while another window of the program (font options) is
         // active.
-        auto* shortcut = new QShortcut(QKeySequence(qtKeyOf(key)), window);
+        auto* shortcut = new QShortcut(QKeySequence(QtKeyOf(key)), window);
         shortcut->setContext(Qt::ApplicationShortcut);
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [onPress, key] { onPress(key); });
         m_shortcuts.emplace_back(shortcut);

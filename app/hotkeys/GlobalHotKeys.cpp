@@ -22,7 +22,7 @@ std::unique_ptr<GlobalHotKeys> CreateGlobalHotKeys()
     return std::make_unique<FocusHotKeys>();
 }
 
-const char* hotKeyName(HotKey key)
+const char* HotKeyName(HotKey key)
 {
     switch (key) {
     case HotKey::F9:
@@ -37,7 +37,7 @@ const char* hotKeyName(HotKey key)
     return "?";
 }
 
-int qtKeyOf(HotKey key)
+int QtKeyOf(HotKey key)
 {
     switch (key) {
     case HotKey::F9:

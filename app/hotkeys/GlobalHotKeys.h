@@ -33,6 +33,6 @@ public:
 std::unique_ptr<GlobalHotKeys> CreateGlobalHotKeys();
 
 // The key's name as written on it ("F9").
-const char* hotKeyName(HotKey key);
+const char* HotKeyName(HotKey key);
 // The key as Qt names it (Qt::Key_F9).
-int qtKeyOf(HotKey key);
+int QtKeyOf(HotKey key);

@@ -42,7 +42,7 @@ void HotKeyQueue::post(HotKey key, unsigned long timestamp)
     const auto index =
         static_cast<quint32>(std::find(AllHotKeys.begin(), AllHotKeys.end(), key) - AllHotKeys.begin());
     // No shortcut override: that would be sent at once, ahead of the queue.
-    QWindowSystemInterface::handleExtendedKeyEvent(target, timestamp, QEvent::KeyPress, qtKeyOf(key),
+    QWindowSystemInterface::handleExtendedKeyEvent(target, timestamp, QEvent::KeyPress, QtKeyOf(key),
                                                    Qt::NoModifier, 0, HotKeyMark + index, 0, QString(), false,
                                                    1, false);
 }

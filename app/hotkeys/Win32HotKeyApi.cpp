@@ -10,7 +10,7 @@ const UINT VirtualKeys[Win32HotKeyApi::KeyCount] = {VK_F9, VK_F10, VK_F7, VK_F8}
 
 }  // namespace
 
-Win32HotKeyApi::Claim Win32HotKeyApi::claimKeys(void* window)
+Win32HotKeyApi::Claim Win32HotKeyApi::ClaimKeys(void* window)
 {
     Claim claim{window, {}, {}};
     for (int i = 0; i < KeyCount; ++i)
@@ -21,7 +21,7 @@ Win32HotKeyApi::Claim Win32HotKeyApi::claimKeys(void* window)
     return claim;
 }
 
-int Win32HotKeyApi::pressedKey(const Claim& claim, const void* message)
+int Win32HotKeyApi::PressedKey(const Claim& claim, const void* message)
 {
     const MSG* msg = static_cast<const MSG*>(message);
     if (msg->message != WM_HOTKEY || msg->hwnd != static_cast<HWND>(claim.window))
@@ -33,12 +33,12 @@ int Win32HotKeyApi::pressedKey(const Claim& claim, const void* message)
     return -1;
 }
 
-unsigned long Win32HotKeyApi::messageTime(const void* message)
+unsigned long Win32HotKeyApi::MessageTime(const void* message)
 {
     return static_cast<const MSG*>(message)->time;
 }
 
-void Win32HotKeyApi::releaseKeys(const Claim& claim)
+void Win32HotKeyApi::ReleaseKeys(const Claim& claim)
 {
     for (int i = 0; i < KeyCount; ++i)
         UnregisterHotKey(static_cast<HWND>(claim.window), claim.atoms[i]);

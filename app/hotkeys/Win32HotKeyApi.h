@@ -13,12 +13,12 @@ struct Claim {
 };
 
 // Adds the four global atoms, then registers each key under its atom for window, without modifiers.
-Claim claimKeys(void* window);
+Claim ClaimKeys(void* window);
 // The index of the key a queued MSG announces (WM_HOTKEY to the claim's window), or -1.
-int pressedKey(const Claim& claim, const void* message);
+int PressedKey(const Claim& claim, const void* message);
 // When the message was posted, in the window system's milliseconds.
-unsigned long messageTime(const void* message);
+unsigned long MessageTime(const void* message);
 // Unregisters the four keys, then deletes their atoms.
-void releaseKeys(const Claim& claim);
+void ReleaseKeys(const Claim& claim);
 
 }  // namespace Win32HotKeyApi

@@ -13,11 +13,11 @@ Win32HotKeys::~Win32HotKeys()
 std::vector<HotKey> Win32HotKeys::claim(QWidget* window, std::function<void(HotKey)> onPress)
 {
     release();
-    m_claim = Win32HotKeyApi::claimKeys(reinterpret_cast<void*>(window->winId()));
+    m_claim = Win32HotKeyApi::ClaimKeys(reinterpret_cast<void*>(window->winId()));
     std::vector<HotKey> held;
     for (int i = 0; i < Win32HotKeyApi::KeyCount; ++i) {
         if (!m_claim->registered[i]) {
-            reportUnclaimedHotKey(AllHotKeys[i]);
+            ReportUnclaimedHotKey(AllHotKeys[i]);
             held.push_back(AllHotKeys[i]);
         }
     }
@@ -31,7 +31,7 @@ void Win32HotKeys::release()
     if (!m_claim)
         return;
     qApp->removeNativeEventFilter(this);
-    Win32HotKeyApi::releaseKeys(*m_claim);
+    Win32HotKeyApi::ReleaseKeys(*m_claim);
     m_claim.reset();
     m_queue.setTarget(nullptr, nullptr);
 }
@@ -40,9 +40,9 @@ bool Win32HotKeys::nativeEventFilter(const QByteArray& eventType, void* message,
 {
     if (eventType != "windows_generic_MSG" || !m_claim)
         return false;
-    const int index = Win32HotKeyApi::pressedKey(*m_claim, message);
+    const int index = Win32HotKeyApi::PressedKey(*m_claim, message);
     if (index < 0)
         return false;
-    m_queue.post(AllHotKeys[index], Win32HotKeyApi::messageTime(message));
+    m_queue.post(AllHotKeys[index], Win32HotKeyApi::MessageTime(message));
     return true;
 }

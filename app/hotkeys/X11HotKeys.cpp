@@ -76,7 +76,7 @@ std::vector<HotKey> X11HotKeys::claim(QWidget* window, std::function<void(HotKey
     std::vector<HotKey> held;
     for (HotKey key : AllHotKeys) {
         if (!grab(key, keycodesOf(symbols, key))) {
-            reportUnclaimedHotKey(key);
+            ReportUnclaimedHotKey(key);
             held.push_back(key);
         }
     }

@@ -11,7 +11,7 @@
 #include "capture/CaptureState.h"
 #include "style/StylePrefix.h"
 #include "subtitles/CueListEditor.h"
-#include "subtitles/CueListText.h"
+#include "subtitles/ShownLines.h"
 #include "support/ModalWatcher.h"
 
 namespace {

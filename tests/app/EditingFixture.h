@@ -17,8 +17,8 @@
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "style/StyleStore.h"
-#include "subtitles/CueListEdit.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/CueListWidget.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
@@ -99,7 +99,7 @@ protected:
         EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
     }
 
-    CueListEdit* list() { return form.UserRichEdit; }
+    CueListWidget* list() { return form.UserRichEdit; }
     QStringList plainLines() { return form.documents().plain().lines(); }
     QStringList formattedLines() { return form.documents().formatted().lines(); }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "WindowFixture.h"
-#include "subtitles/CueListEdit.h"
+#include "subtitles/CueListWidget.h"
 #include "support/ModalWatcher.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "WindowFixture.h"
 #include "app/TimelineStrip.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 
 namespace {
 

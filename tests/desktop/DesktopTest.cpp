@@ -31,7 +31,7 @@
 #include "style/AssScript.h"
 #include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
-#include "subtitles/CueListEdit.h"
+#include "subtitles/CueListWidget.h"
 #include "subtitles/SubtitleFiles.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"

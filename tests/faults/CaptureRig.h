@@ -8,7 +8,7 @@
 #include "capture/CaptureCycle.h"
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
@@ -44,7 +44,7 @@ struct CaptureRig {
     EditState edit;
     CurrentStyle style;
     QStringList reports;
-    SubtitleDocuments docs{names, [this](const QString& message) { reports << message; }};
+    DocumentPair docs{names, [this](const QString& message) { reports << message; }};
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;

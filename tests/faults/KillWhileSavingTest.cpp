@@ -60,8 +60,8 @@ private:
 
     SubtitleNames m_names;
     StylePair m_pair;
-    SubtitleDocuments m_docs{m_names, [](const QString&) {}};
-    const SubtitleDocuments::LoadingGuard m_loading{m_docs};  // no file is written
+    DocumentPair m_docs{m_names, [](const QString&) {}};
+    const DocumentPair::LoadingGuard m_loading{m_docs};  // no file is written
     QByteArray m_plain, m_formatted;
     std::vector<qsizetype> m_plainEnds, m_formattedEnds;
 };

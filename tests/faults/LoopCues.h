@@ -3,11 +3,11 @@
 #include <QString>
 
 #include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 
 // The n-th cue the save loop commits (n from 1): fixed times and a text with CJK characters,
 // so a test can rebuild exactly what both files must hold after any number of cues.
-inline void AppendLoopCue(SubtitleDocuments& docs, int n, const StylePair& pair)
+inline void AppendLoopCue(DocumentPair& docs, int n, const StylePair& pair)
 {
     const auto timeCode = [](qint64 ms) {
         const QChar zero(u'0');

@@ -43,13 +43,13 @@ int main(int argc, char** argv)
     SubtitleNames names;
     SetVideoNames(names, QDir(folder).filePath(QStringLiteral("clip.mp4")));
     names.SubtitlePath = FormattedSubtitlePath(names);
-    SubtitleDocuments docs(names, [](const QString& message) { fail(message); });
+    DocumentPair docs(names, [](const QString& message) { fail(message); });
     StylePair pair;
     pair.setDefault();
 
     // The cues both files already hold, taken in as a continued session takes them: no writes.
     {
-        const SubtitleDocuments::LoadingGuard loading(docs);
+        const DocumentPair::LoadingGuard loading(docs);
         for (int n = 1; n <= onDisk; ++n)
             AppendLoopCue(docs, n, pair);
     }

@@ -34,7 +34,7 @@ TEST(FocusHotKeysTest, KeysReachTheHandlerWhileAWindowOfTheProgramIsActiveAndNot
     QLineEdit otherWindow;  // another top-level of the program, such as the font options
     FocusHotKeys hotKeys;
     QStringList calls;
-    hotKeys.claim(&window, [&](HotKey key) { calls << hotKeyName(key); });
+    hotKeys.claim(&window, [&](HotKey key) { calls << HotKeyName(key); });
 
     for (QLineEdit* edit : {&windowEdit, &otherWindow}) {
         SCOPED_TRACE(edit == &otherWindow ? "other window active" : "claiming window active");

@@ -148,7 +148,7 @@ protected:
 
     std::vector<HotKey> claim()
     {
-        return hotKeys->claim(&window, [this](HotKey key) { calls << hotKeyName(key); });
+        return hotKeys->claim(&window, [this](HotKey key) { calls << HotKeyName(key); });
     }
 
     QWidget window;  // stands for the main window; never shown, like one that has lost the focus
@@ -180,7 +180,7 @@ TEST_F(X11HotKeysTest, EachKeyReachesTheHandlerOncePerPressAndNotTheFocusedWindo
 TEST_F(X11HotKeysTest, PressesTakeEffectInOrderWithTheKeysAroundThem)
 {
     hotKeys->claim(&window, [this](HotKey key) {
-        calls << QString::fromLatin1(hotKeyName(key)) + ':' + focused.text();
+        calls << QString::fromLatin1(HotKeyName(key)) + ':' + focused.text();
     });
     // press() waits for xdotool without running the event loop, so every key waits unread meanwhile.
     ASSERT_TRUE(press({"a", "F9", "b", "F10", "c"}));

@@ -11,7 +11,7 @@
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
 #include "style/SubtitlePreview.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleNames.h"
 #include "support/TestVideo.h"
 
@@ -221,7 +221,7 @@ protected:
     }
 
     SubtitleNames names;  // no subtitle path: nothing is written
-    SubtitleDocuments docs{names, [](const QString& message) { FAIL() << message.toStdString(); }};
+    DocumentPair docs{names, [](const QString& message) { FAIL() << message.toStdString(); }};
     SubtitlePreview preview{player, docs};
 };
 

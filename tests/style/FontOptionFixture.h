@@ -12,7 +12,7 @@
 #include "style/CurrentStyle.h"
 #include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 #include "support/QtPrint.h"
@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir;
     StyleStore store{configPath()};
     SubtitleNames names;
-    SubtitleDocuments docs{names, [](const QString&) {}};
+    DocumentPair docs{names, [](const QString&) {}};
     CurrentStyle style;
     // Its errors in the standard error box, as the main window shows them.
     TFontOptionForm form{style, store, docs, [this](const QString& message) { ShowErrorBox(&form, message); },

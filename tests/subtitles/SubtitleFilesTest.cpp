@@ -9,7 +9,7 @@
 
 #include "common/Errors.h"
 #include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
@@ -46,7 +46,7 @@ protected:
     SubtitleNames names;
     StylePair pair;
     QStringList reports;
-    SubtitleDocuments docs{names, [this](const QString& message) { reports << message; }};
+    DocumentPair docs{names, [this](const QString& message) { reports << message; }};
 };
 
 TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
@@ -71,7 +71,7 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
 TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
 {
     {
-        const SubtitleDocuments::LoadingGuard loading(docs);
+        const DocumentPair::LoadingGuard loading(docs);
         docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                             QStringLiteral("a"), pair, false);
         EXPECT_FALSE(QFile::exists(path("talk.srt")));
@@ -91,9 +91,9 @@ TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
 TEST_F(SubtitleFilesTest, SavesResumeWhenTheLoadingGuardsEnd)
 {
     try {
-        const SubtitleDocuments::LoadingGuard outer(docs);
+        const DocumentPair::LoadingGuard outer(docs);
         {
-            const SubtitleDocuments::LoadingGuard inner(docs);
+            const DocumentPair::LoadingGuard inner(docs);
         }
         docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                             QStringLiteral("a"), pair, false);
@@ -132,7 +132,7 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
     SubtitleNames gone = names;
     SetVideoNames(gone, dir.filePath(QStringLiteral("missing/talk.mp4")));
     gone.SubtitlePath = FormattedSubtitlePath(gone);
-    SubtitleDocuments elsewhere(gone, [this](const QString& message) { reports << message; });
+    DocumentPair elsewhere(gone, [this](const QString& message) { reports << message; });
     elsewhere.plain().appendLines({"1"});
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(PlainSubtitlePath(gone))) << reports[0].toStdString();

@@ -10,11 +10,11 @@ struct StylePair;
 
 // The plain cue list and the formatted document, mirrored into their subtitle files
 // after every change.
-class SubtitleDocuments {
+class DocumentPair {
 public:
-    SubtitleDocuments(const SubtitleNames& names, ErrorReport report);
-    SubtitleDocuments(const SubtitleDocuments&) = delete;
-    SubtitleDocuments& operator=(const SubtitleDocuments&) = delete;
+    DocumentPair(const SubtitleNames& names, ErrorReport report);
+    DocumentPair(const DocumentPair&) = delete;
+    DocumentPair& operator=(const DocumentPair&) = delete;
 
     SubtitleDocument& plain() { return m_plain; }
     SubtitleDocument& formatted() { return m_formatted; }
@@ -46,7 +46,7 @@ public:
     // disk. It ends with its scope, a throw included, so no save is silenced for the rest of the run.
     class LoadingGuard {
     public:
-        explicit LoadingGuard(SubtitleDocuments& docs) : m_docs(docs), m_outer(docs.m_loadingExisting)
+        explicit LoadingGuard(DocumentPair& docs) : m_docs(docs), m_outer(docs.m_loadingExisting)
         {
             m_docs.m_loadingExisting = true;
         }
@@ -55,7 +55,7 @@ public:
         LoadingGuard& operator=(const LoadingGuard&) = delete;
 
     private:
-        SubtitleDocuments& m_docs;
+        DocumentPair& m_docs;
         bool m_outer;
     };
     bool LoadingExisting() const { return m_loadingExisting; }

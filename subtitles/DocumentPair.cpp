@@ -1,4 +1,4 @@
-#include "subtitles/SubtitleDocuments.h"
+#include "subtitles/DocumentPair.h"
 
 #include <QDir>
 #include <utility>
@@ -7,21 +7,21 @@
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
-SubtitleDocuments::SubtitleDocuments(const SubtitleNames& names, ErrorReport report)
+DocumentPair::DocumentPair(const SubtitleNames& names, ErrorReport report)
     : m_names(names), m_report(std::move(report))
 {
     m_formatted.setChangeHandler([this] { TempRichEditChange(); });
     m_plain.setChangeHandler([this] { UserRichEditChange(); });
 }
 
-void SubtitleDocuments::AppendCueBlock(int number, const QString& startCode, const QString& endCode,
-                                       const QString& cueText, const StylePair& pair, bool customStyleActive)
+void DocumentPair::AppendCueBlock(int number, const QString& startCode, const QString& endCode,
+                                  const QString& cueText, const StylePair& pair, bool customStyleActive)
 {
     m_plain.appendLines(PlainCueBlock(number, startCode, endCode, cueText));
     m_formatted.appendLines(FormattedCueBlock(number, startCode, endCode, cueText, pair, customStyleActive));
 }
 
-void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, SavedAs& saved)
+void DocumentPair::save(const SubtitleDocument& doc, const QString& path, SavedAs& saved)
 {
     if (saved.path == path && saved.revision == doc.revision())
         return;
@@ -31,24 +31,24 @@ void SubtitleDocuments::save(const SubtitleDocument& doc, const QString& path, S
     saved = {path, doc.revision(), false};
 }
 
-void SubtitleDocuments::SaveFormattedFile() const
+void DocumentPair::SaveFormattedFile() const
 {
     if (!m_names.SubtitlePath.isEmpty())
         save(m_formatted, m_names.SubtitlePath, m_formattedSaved);
 }
 
-void SubtitleDocuments::SavePlainFile() const
+void DocumentPair::SavePlainFile() const
 {
     if (!m_names.SubtitlePath.isEmpty())
         save(m_plain, PlainSubtitlePath(m_names), m_plainSaved);
 }
 
-void SubtitleDocuments::LoadFormattedFile()
+void DocumentPair::LoadFormattedFile()
 {
     m_formatted.replaceText(LoadSubtitleText(m_names.SubtitlePath));
 }
 
-void SubtitleDocuments::clear()
+void DocumentPair::clear()
 {
     m_formatted.clear();
     m_plain.clear();
@@ -59,7 +59,7 @@ void SubtitleDocuments::clear()
         m_formattedChanged();
 }
 
-QStringList SubtitleDocuments::filesBehind() const
+QStringList DocumentPair::filesBehind() const
 {
     QStringList behind;
     if (m_names.SubtitlePath.isEmpty())
@@ -71,10 +71,10 @@ QStringList SubtitleDocuments::filesBehind() const
     return behind;
 }
 
-QStringList SubtitleDocuments::saveFilesBehind()
+QStringList DocumentPair::saveFilesBehind()
 {
     QStringList failures;
-    for (const auto& save : {&SubtitleDocuments::SaveFormattedFile, &SubtitleDocuments::SavePlainFile}) {
+    for (const auto& save : {&DocumentPair::SaveFormattedFile, &DocumentPair::SavePlainFile}) {
         try {
             (this->*save)();
         } catch (const FileError& error) {
@@ -84,7 +84,7 @@ QStringList SubtitleDocuments::saveFilesBehind()
     return failures;
 }
 
-QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
+QStringList DocumentPair::saveCopiesTo(const QString& folder) const
 {
     QStringList failures;
     const QString name = m_names.SubtitleFileName;
@@ -99,7 +99,7 @@ QStringList SubtitleDocuments::saveCopiesTo(const QString& folder) const
     return failures;
 }
 
-void SubtitleDocuments::TempRichEditChange()
+void DocumentPair::TempRichEditChange()
 {
     if (m_loadingExisting) {
         // The file is what was just loaded: nothing of the user's is waiting to be written.
@@ -116,7 +116,7 @@ void SubtitleDocuments::TempRichEditChange()
         m_formattedChanged();
 }
 
-void SubtitleDocuments::UserRichEditChange()
+void DocumentPair::UserRichEditChange()
 {
     if (m_loadingExisting) {
         m_plainSaved = {PlainSubtitlePath(m_names), m_plain.revision(), false};

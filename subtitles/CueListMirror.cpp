@@ -1,4 +1,4 @@
-#include "subtitles/CueListView.h"
+#include "subtitles/CueListMirror.h"
 
 #include <QEvent>
 #include <QTextBlock>
@@ -7,17 +7,17 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "subtitles/CueListEdit.h"
-#include "subtitles/CueListText.h"
+#include "subtitles/CueListWidget.h"
+#include "subtitles/ShownLines.h"
 #include "subtitles/SubtitleDocument.h"
 
-CueListView::CueListView(SubtitleDocument& doc, CueListEdit* widget) : m_doc(doc), m_widget(widget)
+CueListMirror::CueListMirror(SubtitleDocument& doc, CueListWidget* widget) : m_doc(doc), m_widget(widget)
 {
-    connect(m_widget->document(), &QTextDocument::contentsChange, this, &CueListView::contentsChanged);
+    connect(m_widget->document(), &QTextDocument::contentsChange, this, &CueListMirror::contentsChanged);
     m_widget->installEventFilter(this);
 }
 
-bool CueListView::eventFilter(QObject* watched, QEvent* event)
+bool CueListMirror::eventFilter(QObject* watched, QEvent* event)
 {
     // Sent as show() returns, before anything can draw or read the widget.
     if (watched == m_widget && event->type() == QEvent::ShowToParent)
@@ -25,7 +25,7 @@ bool CueListView::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-CueListView::Stretch CueListView::changedStretch() const
+CueListMirror::Stretch CueListMirror::changedStretch() const
 {
     const QTextDocument* text = m_widget->document();
     const QStringList& lines = m_doc.lines();
@@ -48,7 +48,7 @@ CueListView::Stretch CueListView::changedStretch() const
     return {prefix, shown - prefix - suffix, int(lines.size()) - prefix - suffix};
 }
 
-void CueListView::showDocument()
+void CueListMirror::showDocument()
 {
     // A change that the widget itself made is shown already.
     if (m_carrying || m_widget->isHidden() || (!m_broken && m_shownRevision == m_doc.revision()))
@@ -92,24 +92,24 @@ void CueListView::showDocument()
     }
 }
 
-void CueListView::moveCaretToEnd()
+void CueListMirror::moveCaretToEnd()
 {
     QTextCursor end(m_widget->document());
     end.movePosition(QTextCursor::End);
     m_widget->setTextCursor(end);
 }
 
-int CueListView::caretLine() const
+int CueListMirror::caretLine() const
 {
     return m_widget->document()->findBlock(m_widget->textCursor().selectionStart()).blockNumber();
 }
 
-QString CueListView::line(int index) const
+QString CueListMirror::line(int index) const
 {
     return index >= 0 && index < m_doc.lineCount() ? m_doc.lines()[index] : QString();
 }
 
-void CueListView::contentsChanged(int position, int /*removed*/, int added)
+void CueListMirror::contentsChanged(int position, int /*removed*/, int added)
 {
     if (m_refreshing || m_broken)
         return;
@@ -133,7 +133,7 @@ void CueListView::contentsChanged(int position, int /*removed*/, int added)
     }
 }
 
-void CueListView::carryEdit(int index, const QString& shown)
+void CueListMirror::carryEdit(int index, const QString& shown)
 {
     m_editedLine = index;
     m_carrying = true;
@@ -142,9 +142,9 @@ void CueListView::carryEdit(int index, const QString& shown)
     m_shownRevision = m_doc.revision();
 }
 
-void CueListView::repairLater()
+void CueListMirror::repairLater()
 {
     // Not at once: the widget is still in the middle of its own edit.
     m_broken = true;
-    QMetaObject::invokeMethod(this, &CueListView::showDocument, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CueListMirror::showDocument, Qt::QueuedConnection);
 }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CueListEdit;
+class CueListWidget;
 class SubtitleDocument;
 
 // Shows the plain cue list in its text widget and carries the user's edits back into it.
@@ -10,9 +10,9 @@ class SubtitleDocument;
 // an empty last line, as a text that ends with a line break does. A hidden widget is left as
 // it is and brought up to the document when it is shown: while capturing, the list would only
 // hold a second copy of every cue and lay it out for no one.
-class CueListView : public QObject {
+class CueListMirror : public QObject {
 public:
-    CueListView(SubtitleDocument& doc, CueListEdit* widget);
+    CueListMirror(SubtitleDocument& doc, CueListWidget* widget);
 
     // Brings a shown widget up to the document, changing only the lines that differ.
     void showDocument();
@@ -43,7 +43,7 @@ private:
     void repairLater();
 
     SubtitleDocument& m_doc;
-    CueListEdit* m_widget;
+    CueListWidget* m_widget;
     quint64 m_shownRevision = 0;  // the document's revision the widget shows
     bool m_refreshing = false;
     bool m_carrying = false;

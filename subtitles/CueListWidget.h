@@ -6,11 +6,11 @@
 // user does, since the formatted document follows it line for line: no line break is typed,
 // pasted, dropped or composed in, no deletion joins two lines, and a selection that spans
 // lines cannot be edited.
-class CueListEdit : public QPlainTextEdit {
+class CueListWidget : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit CueListEdit(QWidget* parent = nullptr);
+    explicit CueListWidget(QWidget* parent = nullptr);
 
     // The caller's read-only rule for the caret's line; a selection over several lines is
     // read-only whatever this says. Read-only still lets the caret move and select.

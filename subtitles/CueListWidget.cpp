@@ -1,23 +1,23 @@
-#include "subtitles/CueListEdit.h"
+#include "subtitles/CueListWidget.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "subtitles/CueListText.h"
+#include "subtitles/ShownLines.h"
 
-CueListEdit::CueListEdit(QWidget* parent) : QPlainTextEdit(parent)
+CueListWidget::CueListWidget(QWidget* parent) : QPlainTextEdit(parent)
 {
-    connect(this, &QPlainTextEdit::selectionChanged, this, &CueListEdit::updateEditable);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &CueListWidget::updateEditable);
 }
 
-void CueListEdit::setLineReadOnly(bool readOnly)
+void CueListWidget::setLineReadOnly(bool readOnly)
 {
     m_lineReadOnly = readOnly;
     updateEditable();
 }
 
-void CueListEdit::updateEditable()
+void CueListWidget::updateEditable()
 {
     const QTextCursor cursor = textCursor();
     const QTextDocument* text = document();
@@ -31,7 +31,7 @@ void CueListEdit::updateEditable()
     setAttribute(Qt::WA_InputMethodEnabled, editable);
 }
 
-bool CueListEdit::changesLineCount(const QKeyEvent* event) const
+bool CueListWidget::changesLineCount(const QKeyEvent* event) const
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || HasLineBreak(event->text()))
         return true;
@@ -45,7 +45,7 @@ bool CueListEdit::changesLineCount(const QKeyEvent* event) const
     return (backward && cursor.atBlockStart()) || (forward && cursor.atBlockEnd());
 }
 
-void CueListEdit::keyPressEvent(QKeyEvent* event)
+void CueListWidget::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
     emit keyDown(&key);
@@ -59,32 +59,32 @@ void CueListEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void CueListEdit::keyReleaseEvent(QKeyEvent* event)
+void CueListWidget::keyReleaseEvent(QKeyEvent* event)
 {
     int key = event->key();
     emit keyUp(&key);
     QPlainTextEdit::keyReleaseEvent(event);
 }
 
-void CueListEdit::mousePressEvent(QMouseEvent* event)
+void CueListWidget::mousePressEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mousePressEvent(event);
     emit mouseDown();
 }
 
-void CueListEdit::mouseDoubleClickEvent(QMouseEvent* event)
+void CueListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     emit mouseDown();
 }
 
-void CueListEdit::mouseReleaseEvent(QMouseEvent* event)
+void CueListWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit mouseUp();
 }
 
-void CueListEdit::inputMethodEvent(QInputMethodEvent* event)
+void CueListWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     // An input method may commit without any key event, so the rules are checked here too;
     // the text widget itself would take a commit even while read-only.
@@ -98,7 +98,7 @@ void CueListEdit::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(&oneLine);
 }
 
-void CueListEdit::dropEvent(QDropEvent* event)
+void CueListWidget::dropEvent(QDropEvent* event)
 {
     // Refused before the widget acts: a moved text would already be gone from its place.
     if (cursorForPosition(event->position().toPoint()).block().text().isEmpty()) {
@@ -108,12 +108,12 @@ void CueListEdit::dropEvent(QDropEvent* event)
     QPlainTextEdit::dropEvent(event);
 }
 
-bool CueListEdit::canInsertFromMimeData(const QMimeData* source) const
+bool CueListWidget::canInsertFromMimeData(const QMimeData* source) const
 {
     return source->hasText() && !source->text().isEmpty();
 }
 
-void CueListEdit::insertFromMimeData(const QMimeData* source)
+void CueListWidget::insertFromMimeData(const QMimeData* source)
 {
     // Pastes, drops and middle clicks come here, the last two wherever the pointer is.
     if (canInsertFromMimeData(source) && !textCursor().block().text().isEmpty())

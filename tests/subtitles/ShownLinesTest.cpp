@@ -2,7 +2,7 @@
 
 #include "support/QtPrint.h"
 
-#include "subtitles/CueListText.h"
+#include "subtitles/ShownLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "subtitles/CueListText.h"
+#include "subtitles/ShownLines.h"
 
 #include <algorithm>
 
