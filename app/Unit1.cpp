@@ -16,9 +16,12 @@
 #include "app/ErrorBox.h"
 #include "app/HeldHotKeysBox.h"
 #include "app/TimelineStrip.h"
+#include "app/TransportKeys.h"
 #include "app/VideoAudio.h"
+#include "app/VideoPanelMenu.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
+#include "capture/MarkSettings.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/FontOptionUnit.h"
@@ -159,6 +162,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
     m_timeline->setAudio([this] { return m_audio->analysis(); });
     wireHandlers();
+    createTransport();
 
     // FormCreate: the keys are claimed as the window is created.
     if (m_hotKeys) {
@@ -328,6 +332,22 @@ void TForm1::wireHandlers()
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
     Timer1->start();
+}
+
+// Beyond the F-keys: nothing here changes what they, the buttons or the files do while unused.
+void TForm1::createTransport()
+{
+    m_markSettings = std::make_unique<MarkSettings>(m_styleStore, *m_cycle);
+    m_transport = new TransportKeys(this, m_player, *m_cycle, [this] {
+        m_typedPreview->start();  // marks taken back end the typed cue's preview
+        m_cycle->showStatus();
+    });
+    // F8 goes back to the last commit: the marks made since are no longer there to take back.
+    connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
+    m_videoPanelMenu = new VideoPanelMenu(*m_transport, m_player, *m_markSettings, this);
+    Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });
 }
 
 void TForm1::restWhileIdle()

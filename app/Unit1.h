@@ -14,6 +14,7 @@ class AudioModule;
 class CaptureCycle;
 class CueListEditor;
 class GlobalHotKeys;
+class MarkSettings;
 class MediaPlayer;
 class QFrame;
 class QLabel;
@@ -25,8 +26,10 @@ class Reopen;
 class StyleStore;
 class TFontOptionForm;
 class TimelineStrip;
+class TransportKeys;
 class VideoAudio;
 class VideoOpener;
+class VideoPanelMenu;
 enum class HotKey;
 
 // The main window. Its controls keep their designer names; places and sizes are absolute,
@@ -58,6 +61,11 @@ public:
     SubtitlePreview& preview() { return *m_preview; }
     // The open video's sound track, analysed in the background.
     VideoAudio& audio() { return *m_audio; }
+    // The keys that pause, seek, change the speed and take back marks; the video panel's menu, which
+    // lists them; the stored settings of where marks land.
+    TransportKeys& transport() { return *m_transport; }
+    VideoPanelMenu& videoPanelMenu() { return *m_videoPanelMenu; }
+    MarkSettings& markSettings() { return *m_markSettings; }
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
@@ -95,6 +103,7 @@ protected:
 private:
     void createControls();
     void wireHandlers();
+    void createTransport();
     void FormShow();
     void FormResize();
     void FormClose();
@@ -123,6 +132,9 @@ private:
     std::unique_ptr<Reopen> m_reopen;
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
+    std::unique_ptr<MarkSettings> m_markSettings;
+    TransportKeys* m_transport;
+    VideoPanelMenu* m_videoPanelMenu;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     VideoAudio* m_audio;        // the open video's sound track, analysed in the background
     QTimer* m_positionRefresh;

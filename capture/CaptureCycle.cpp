@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "capture/CaptureState.h"
+#include "capture/MarkPlacement.h"
 #include "capture/TimeCode.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
@@ -15,6 +17,7 @@
 namespace {
 const QString StatusPadding(21, u' ');
 const QString NoticeSeparator = QStringLiteral("  ");
+constexpr double NormalSpeed = 1;
 // The first cue of a new file starts just after the player's position, so its start is
 // greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
@@ -24,8 +27,12 @@ constexpr long double NextCueOffset = 0.001L;
 // How long before the next frame is due the loop's seek must be sent for that frame never to reach
 // the screen. A seek sent some 2 ms before it was in time; the rest allows for a tick held up and for
 // a frame shown late, which holds the position's clock back by as much (8 ms seen). A seek reaches the
-// screen in 7 ms at the quickest, so the frame holding the end mark is still shown.
+// screen in 7 ms at the quickest, so the frame holding the end mark is still shown. The lead is wall
+// time; the position moves by it times the speed.
 constexpr double SeekLead = 0.010;
+// An end mark moved back by the reaction time stays at least this far after the start, so the cue
+// keeps a length in its time codes.
+constexpr long double ShortestCue = 0.001L;
 
 // The timer does this 1000 times a second: an unchanged text is not set again, and the label is
 // sized where it is painted, once a frame.
@@ -82,6 +89,8 @@ void CaptureCycle::tidyBox(QLineEdit* box)
 void CaptureCycle::showStatus()
 {
     QString status = m_player.status();
+    if (const double speed = m_player.speed(); speed != NormalSpeed)
+        status += NoticeSeparator + QStringLiteral(u"%1倍速").arg(speed, 0, 'f', 1);
     for (const QString& notice : {std::cref(m_marks.CaptureNotice), std::cref(m_edit.CueListNotice)}) {
         if (!notice.isEmpty())
             status += NoticeSeparator + notice;
@@ -124,33 +133,80 @@ bool CaptureCycle::loopEndReached() const
     const MediaPlayer::FrameReading frame = m_player.currentFrame();
     const long double next = static_cast<long double>(frame.start) + frame.step;
     return frame.step > 0 && frame.start <= m_marks.CueEnd && m_marks.CueEnd < next &&
-           position > next - SeekLead && m_player.playState() == MediaPlayer::PlayStatePlaying;
+           position > next - SeekLead * m_player.speed() &&
+           m_player.playState() == MediaPlayer::PlayStatePlaying;
 }
 
 void CaptureCycle::StartTimeButtonClick()
 {
+    keepMarksBefore();
     setCaptureNotice(QString());
     m_player.play();
     const QString start = m_ui.Edit1->text();
     if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
-        m_marks.CueStart = m_player.currentPosition() + FirstCueOffset;
+        m_marks.CueStart = PlaceMark(m_player.currentPosition(), m_reaction, 0) + FirstCueOffset;
         m_ui.Edit1->setText(FirstCueTimeCode);
     } else {
-        m_ui.Edit1->setText(CurrentTimeCode());
-        m_marks.CueStart = m_player.currentPosition();
+        const QString pressedText = CurrentTimeCode();
+        const long double pressed = m_player.currentPosition();
+        // Not before the start the box offered before this cue's first mark (the cue before ends
+        // there), unless the press is.
+        const QString offeredText = TrimBlanks(m_before->startText);
+        const long double offered = IsTimeCode(offeredText) ? TimeCodeToSeconds(offeredText) : 0;
+        m_marks.CueStart = PlaceMark(pressed, m_reaction, offered);
+        m_ui.Edit1->setText(m_marks.CueStart == pressed
+                                ? pressedText
+                                : TimeCodeFromSeconds(static_cast<double>(m_marks.CueStart)));
     }
 }
 
 void CaptureCycle::EndTimeButtonClick()
 {
+    keepMarksBefore();
     setCaptureNotice(QString());
-    m_marks.CueEnd = m_player.currentPosition();
-    m_ui.Edit2->setText(CurrentTimeCode());
+    const long double pressed = m_player.currentPosition();
+    const QString pressedText = CurrentTimeCode();
+    m_marks.CueEnd = PlaceMark(pressed, m_reaction, m_marks.CueStart + ShortestCue);
+    m_ui.Edit2->setText(m_marks.CueEnd == pressed ? pressedText
+                                                  : TimeCodeFromSeconds(static_cast<double>(m_marks.CueEnd)));
     // Until the player runs past the end, the next cue starts where this one ends: a commit
     // that comes first (a paused player, keys in one burst) must not send the player back.
     m_marks.NextCueStart = m_marks.CueEnd;
     m_marks.NextCueStartText = m_ui.Edit2->text();
     FocusCueText();
+}
+
+void CaptureCycle::setReactionTime(int milliseconds)
+{
+    m_reaction = milliseconds / 1000.0L;
+}
+
+void CaptureCycle::keepMarksBefore()
+{
+    if (!m_before)
+        m_before = MarksBefore{m_marks.CueStart,         m_marks.CueEnd,     m_marks.NextCueStart,
+                               m_marks.NextCueStartText, m_ui.Edit1->text(), m_ui.Edit2->text()};
+}
+
+void CaptureCycle::CancelMarks()
+{
+    if (!m_before || m_edit.EditMode)
+        return;
+    const MarksBefore before = *std::exchange(m_before, std::nullopt);
+    m_marks.CueStart = before.cueStart;
+    m_marks.CueEnd = before.cueEnd;
+    m_marks.NextCueStart = before.nextCueStart;
+    m_marks.NextCueStartText = before.nextCueStartText;
+    m_ui.Edit1->setText(before.startText);
+    m_ui.Edit2->setText(before.endText);
+    m_ui.StartTimeButton->setEnabled(true);
+    m_ui.EndTimeButton->setEnabled(true);
+    setCaptureNotice(QString());
+}
+
+void CaptureCycle::ForgetMarks()
+{
+    m_before.reset();
 }
 
 void CaptureCycle::FocusCueText()
@@ -184,6 +240,7 @@ void CaptureCycle::commit()
         return;
     }
     m_marks.CueCount += 1;
+    m_before.reset();
     m_docs.AppendCueBlock(m_marks.CueCount, start, end, m_ui.InputEdit->text(), m_style.pair(),
                           m_style.CustomStyleActive());
     // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
@@ -212,6 +269,7 @@ void CaptureCycle::ResetCapture()
     m_ui.Edit1->setText(ZeroTimeCode);
     m_ui.Edit2->setText(ZeroTimeCode);
     m_marks.CueCount = 0;
+    m_before.reset();
     if (m_docs.plain().isEmpty()) {
         m_ui.StartTimeButton->setEnabled(true);
         m_ui.EndTimeButton->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "common/Errors.h"
 
@@ -45,6 +46,14 @@ public:
     void showStatus();
     void StartTimeButtonClick();
     void EndTimeButtonClick();
+    // How long before a key press its mark is placed, in milliseconds (0 at first).
+    void setReactionTime(int milliseconds);
+    // Takes back the marks made since the last commit: the loop stops, the boxes show what they
+    // showed before, both mark buttons work again; the player plays on where it is. Nothing while
+    // there are none, or while the cue list is edited.
+    void CancelMarks();
+    // The marks made so far are the cue's no longer, as after F8: there is nothing to take back.
+    void ForgetMarks();
     void FocusCueText();
     // A key went down in the cue text box; Enter commits the cue.
     void InputEditKeyDown(int key);
@@ -58,6 +67,8 @@ private:
     bool loopEndReached() const;
     void setCaptureNotice(const QString& notice);
     void commit();
+    // Before the first mark of a cue, what CancelMarks() brings back.
+    void keepMarksBefore();
 
     MediaPlayer& m_player;
     CueMarks& m_marks;
@@ -67,4 +78,10 @@ private:
     const CurrentStyle& m_style;
     ErrorReport m_report;
     QString m_lastPositionString;
+    long double m_reaction = 0;  // seconds
+    struct MarksBefore {
+        long double cueStart, cueEnd, nextCueStart;
+        QString nextCueStartText, startText, endText;
+    };
+    std::optional<MarksBefore> m_before;
 };

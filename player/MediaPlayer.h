@@ -41,6 +41,10 @@ public:
         double step = 0;
     };
     virtual FrameReading currentFrame() const = 0;
+    // Plays at this factor of the normal speed, the pitch kept, from now on and across files; positions,
+    // frames and seeks stay in the media's own time. A read right after gives the new factor.
+    virtual void setSpeed(double factor) = 0;
+    virtual double speed() const = 0;
     // PlayStatePlaying exactly while playing; other values are not meaningful to callers.
     virtual int playState() const = 0;
     // The file last given to setUrl() cannot be played; status() says why.

@@ -137,6 +137,8 @@ void MpvPlayer::start()
     m_lib->mpv_observe_property(mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
     const std::map<int, QString> overlays = std::move(unstarted->overlays);
     m_engine = Running{mpv};
+    if (m_speed != 1)
+        sendSpeed();  // chosen before the first file
     // Called on mpv's threads: only queue a drain, and only one at a time.
     m_lib->mpv_set_wakeup_callback(
         mpv,
@@ -249,7 +251,7 @@ double MpvPlayer::currentPosition() const
         return loaded->timePos;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded->timePosAt).count();
-    return loaded->timePos + std::clamp(elapsed, 0.0, m_frameStep);
+    return loaded->timePos + std::clamp(elapsed * m_speed, 0.0, m_frameStep);
 }
 
 void MpvPlayer::setCurrentPosition(double seconds)
@@ -294,6 +296,21 @@ MediaPlayer::FrameReading MpvPlayer::currentFrame() const
     if (!loaded)
         return {};
     return {loaded->seek ? loaded->seek->target : loaded->timePos, m_frameStep};
+}
+
+void MpvPlayer::setSpeed(double factor)
+{
+    if (std::holds_alternative<Gone>(m_engine) || factor <= 0 || factor == m_speed)
+        return;
+    // The clock carries on from here at the new rate, so the reads go on from where they stood.
+    if (auto* loaded = std::get_if<Loaded>(&m_file); loaded && !loaded->seek && playback(*loaded) == Playing)
+        setTimePos(*loaded, currentPosition());
+    m_speed = factor;
+    // The pitch is kept by mpv's audio-pitch-correction, on by default: mpv 0.35 puts its scaletempo2
+    // filter in while the speed is not 1.
+    if (mpv())
+        sendSpeed();
+    notifyChange();
 }
 
 int MpvPlayer::playState() const
@@ -547,6 +564,12 @@ void MpvPlayer::setPaused(bool paused)
     m_paused = paused;
     int flag = paused ? 1 : 0;
     m_lib->mpv_set_property_async(mpv(), 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::sendSpeed()
+{
+    double factor = m_speed;
+    m_lib->mpv_set_property_async(mpv(), 0, "speed", MPV_FORMAT_DOUBLE, &factor);
 }
 
 int MpvPlayer::seekTo(Loaded& file, double seconds)

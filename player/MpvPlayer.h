@@ -65,6 +65,8 @@ public:
     void setCurrentPosition(double seconds) override;
     PositionReading readPosition() const override;
     FrameReading currentFrame() const override;
+    void setSpeed(double factor) override;
+    double speed() const override { return m_speed; }
     int playState() const override;
     bool openFailed() const override { return std::holds_alternative<Failed>(m_file); }
     QString status() const override;
@@ -153,6 +155,7 @@ private:
     // seeks do nothing.
     bool* stopMark();
     void setPaused(bool paused);
+    void sendSpeed();
     static void setTimePos(Loaded& file, double seconds);
     int seekTo(Loaded& file, double seconds);  // mpv's error code
     void seekOrThrow(double seconds);
@@ -176,6 +179,7 @@ private:
     QTimer m_fileWatch;
     // mpv's pause, as last set or observed: it belongs to mpv, not to a file, and goes on across loads.
     bool m_paused = true;
+    double m_speed = 1;  // mpv's speed, as last set: like pause, it goes on across loads
     double m_frameStep = 0.04;
     std::uint64_t m_seekSerial = 0;  // the latest seek command's reply tag
     mutable QString m_positionString;

@@ -27,6 +27,11 @@ QString StyleStore::ReadStyleValue(const QString& name) const
     return settings.value(name).toString();
 }
 
+void StyleStore::WriteStyleValue(const QString& name, const QString& value) const
+{
+    write({{name, value}});
+}
+
 void StyleStore::WriteFirstRunDefaults() const
 {
     write({{"srtFontColorD", QStringLiteral("#FFFFFF")},
@@ -54,13 +59,13 @@ void StyleStore::WriteCurrentStyle(const QString& colorText, const QString& font
            {"srtFontPosU", TrimBlanks(topText)}});
 }
 
-void StyleStore::write(std::initializer_list<std::pair<const char*, QString>> values) const
+void StyleStore::write(std::initializer_list<std::pair<QString, QString>> values) const
 {
     if (m_format == QSettings::IniFormat)
         QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSettings settings(m_path, m_format);
     for (const auto& [name, value] : values)
-        settings.setValue(QString::fromLatin1(name), value);
+        settings.setValue(name, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw Failure(QStringLiteral(u"无法保存字体设置到 %1").arg(m_path));

@@ -15,6 +15,8 @@ public:
 
     // The value's text; empty when it does not exist.
     QString ReadStyleValue(const QString& name) const;
+    // Stores a value of its own, beside the style (a reaction time, a choice of the window's).
+    void WriteStyleValue(const QString& name, const QString& value) const;
     void WriteFirstRunDefaults() const;
     void WriteStyleChoice(const QString& choice) const;
     // The positions are stored without leading and trailing blanks and control characters.
@@ -26,7 +28,7 @@ public:
 private:
     StyleStore(QString path, QSettings::Format format) : m_path(std::move(path)), m_format(format) {}
     // Writes the values in order; a store that cannot be written throws Failure naming it.
-    void write(std::initializer_list<std::pair<const char*, QString>> values) const;
+    void write(std::initializer_list<std::pair<QString, QString>> values) const;
 
     QString m_path;
     QSettings::Format m_format;

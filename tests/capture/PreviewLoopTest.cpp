@@ -89,4 +89,31 @@ TEST_P(PreviewLoopTest, JumpsBackBeforeAFrameAfterTheEndShows)
 INSTANTIATE_TEST_SUITE_P(Table, PreviewLoopTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lead is wall time: at another speed the position covers it times the speed. The frame from
+// 2.48 s to 2.52 s holds the end mark 2.515.
+TEST(PreviewLoopSpeedTest, TheLeadIsCoveredAtThePlayersSpeed)
+{
+    struct Case {
+        double speed, position;
+        bool loops;
+    };
+    const Case cases[] = {
+        {1, 2.509, false},   {1, 2.511, true},     {2, 2.499, false},   {2, 2.501, true},
+        {0.5, 2.511, false}, {0.5, 2.5149, false}, {0.5, 2.5151, true},
+    };
+    for (const Case& c : cases) {
+        FakePlayer player;
+        CaptureRig rig{player, QStringLiteral("/videos/talk.mp4")};
+        rig.marks.CueStart = 1;
+        rig.marks.CueEnd = 2.515;
+        player.speedFactor = c.speed;
+        player.position = c.position;
+        player.positionString = QStringLiteral("00:02");
+        player.frame = {2.48, Step};
+        player.state = MediaPlayer::PlayStatePlaying;
+        rig.cycle.Timer1Timer();
+        EXPECT_EQ(player.seekCount(), c.loops ? 1 : 0) << c.speed << "x at " << c.position;
+    }
+}
+
 }  // namespace

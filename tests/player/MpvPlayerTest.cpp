@@ -294,6 +294,38 @@ TEST_F(MpvPlayerTest, FrameReadingFollowsTheFramesPlayed)
     }
 }
 
+// Reads between frames carry the position on at the speed played, so marks stay in the media's time.
+TEST_F(MpvPlayerTest, SpeedTakesEffectAtOnceWithThePitchKeptAndReadsFollowIt)
+{
+    openStopped(TestVideo::LongClip);  // one frame a second: between frames the clock carries the position on
+    player.setCurrentPosition(3604.0);
+    playUntilPast(3604.0);
+    for (const double speed : {0.5, 2.0}) {
+        SCOPED_TRACE(speed);
+        player.setSpeed(speed);
+        EXPECT_EQ(player.speed(), speed) << "a read right after gives the new factor";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mpvSeconds("speed") == speed; }, Deadline));
+        EXPECT_TRUE(mpvFlag("audio-pitch-correction"));
+        QElapsedTimer clock;
+        clock.start();
+        QList<std::pair<double, double>> reads;  // (seconds on the clock, position)
+        while (reads.size() < 30) {
+            const double at = clock.nsecsElapsed() / 1e9;
+            reads.append({at, player.currentPosition()});
+            QTest::qWait(5);
+        }
+        // A pair that spans a frame's arrival steps by the frame; every other pair moves at the speed.
+        int atSpeed = 0;
+        for (qsizetype i = 1; i < reads.size(); ++i) {
+            const double wall = reads[i].first - reads[i - 1].first;
+            atSpeed += std::abs((reads[i].second - reads[i - 1].second) - speed * wall) < 0.0005;
+        }
+        EXPECT_GE(atSpeed, 20) << "of " << reads.size() - 1 << " pairs of reads";
+    }
+    player.setSpeed(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mpvSeconds("speed") == 1.0; }, Deadline));
+}
+
 TEST_F(MpvPlayerTest, PlayAtTheEndStaysThere)
 {
     openStopped(TestVideo::Clip);

@@ -14,16 +14,19 @@ public:
     QString positionString;
     FrameReading frame;  // no step: the frame is not known
     int state = 0;
+    double speedFactor = 1;
     QString statusText;
     bool failed = false;  // the opened file cannot be played
     QRect rect;
     QString url;
     QMap<int, QString> overlays;  // the last events given, by layer
     bool released = false;
-    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "url PATH", "rect", "overlay 0", "release"
+    // "play", "pause", "stop", "seek 12.5", "speed 0.5", "url PATH", "rect", "overlay 0", "release"
+    QStringList calls;
     // Operations that fail as the real player's do when the engine refuses a command: they throw
     // Failure with FailureText(name), change nothing and are not recorded in calls. The names are
-    // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "rect", "overlay").
+    // the first word of their calls entry ("url", "play", "pause", "stop", "seek", "speed", "rect",
+    // "overlay").
     QStringList failing;
 
     static QString FailureText(const QString& operation)
@@ -49,6 +52,13 @@ public:
     }
     PositionReading readPosition() const override { return {positionString, position}; }
     FrameReading currentFrame() const override { return frame; }
+    void setSpeed(double factor) override
+    {
+        attempt(QStringLiteral("speed"));
+        speedFactor = factor;
+        calls << QStringLiteral("speed %1").arg(factor, 0, 'g', 17);
+    }
+    double speed() const override { return speedFactor; }
     int playState() const override { return state; }
     bool openFailed() const override { return failed; }
     QString status() const override { return statusText; }

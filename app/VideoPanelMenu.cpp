@@ -1,0 +1,48 @@
+#include "app/VideoPanelMenu.h"
+
+#include <QActionGroup>
+
+#include "app/ErrorBox.h"
+#include "app/TransportKeys.h"
+#include "capture/MarkPlacement.h"
+#include "capture/MarkSettings.h"
+#include "player/MediaPlayer.h"
+
+VideoPanelMenu::VideoPanelMenu(const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
+                               QWidget* parent)
+    : QMenu(parent), m_player(player), m_marks(marks)
+{
+    setObjectName(QStringLiteral("VideoPanelMenu"));
+    addActions(transport.actions());
+    addSeparator();
+    m_speed = addAction(QString());  // shows the speed; the keys above change it
+    m_speed->setEnabled(false);
+    addSeparator();
+    addMarkSettings(marks);
+    connect(this, &QMenu::aboutToShow, this, [this] { showState(); });
+    showState();
+}
+
+void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
+{
+    QMenu* reaction = addMenu(QStringLiteral(u"反应时间"));
+    auto* choices = new QActionGroup(this);
+    for (const int milliseconds : ReactionTimeChoices) {
+        QAction* choice = reaction->addAction(QStringLiteral(u"%1 毫秒").arg(milliseconds));
+        choice->setCheckable(true);
+        choice->setData(milliseconds);
+        choices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, &marks, milliseconds] {
+            RunReported(parentWidget(), [&marks, milliseconds] { marks.setReactionTime(milliseconds); });
+            showState();
+        });
+        m_reactionTimes << choice;
+    }
+}
+
+void VideoPanelMenu::showState()
+{
+    m_speed->setText(QStringLiteral(u"当前速度：%1 倍").arg(m_player.speed(), 0, 'f', 1));
+    for (QAction* choice : m_reactionTimes)
+        choice->setChecked(choice->data().toInt() == m_marks.reactionTime());
+}

@@ -1,0 +1,21 @@
+#include "capture/MarkSettings.h"
+
+#include "capture/CaptureCycle.h"
+#include "capture/MarkPlacement.h"
+
+MarkSettings::MarkSettings(const StyleStore& store, CaptureCycle& cycle) : m_store(store), m_cycle(cycle)
+{
+    read();
+}
+
+void MarkSettings::setReactionTime(int milliseconds)
+{
+    WriteReactionTime(m_store, milliseconds);
+    read();
+}
+
+void MarkSettings::read()
+{
+    m_reactionTime = ReadReactionTime(m_store);
+    m_cycle.setReactionTime(m_reactionTime);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class CaptureCycle;
+class StyleStore;
+
+// How the capture cycle places its marks, as the user has chosen and the store keeps it: read at
+// start and again after every change, and handed to the cycle each time.
+class MarkSettings {
+public:
+    MarkSettings(const StyleStore& store, CaptureCycle& cycle);
+
+    // Milliseconds, 0 to MaxReactionTime.
+    int reactionTime() const { return m_reactionTime; }
+    // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
+    void setReactionTime(int milliseconds);
+
+private:
+    void read();
+
+    const StyleStore& m_store;
+    CaptureCycle& m_cycle;
+    int m_reactionTime = 0;
+};
