@@ -161,6 +161,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         this);
     m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
     m_timeline->setAudio([this] { return m_audio->analysis(); });
+    m_cycle->setSpeechBoundaries(m_audio->boundaries());
     wireHandlers();
     createTransport();
 

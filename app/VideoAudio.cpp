@@ -1,6 +1,7 @@
 #include "app/VideoAudio.h"
 
 #include <QTimer>
+#include <cmath>
 
 #include "app/AudioModule.h"
 #include "common/Errors.h"
@@ -47,6 +48,19 @@ void VideoAudio::drop()
     // Joins the reading thread, which stops after the packet in hand.
     m_analysis.reset();
     m_progressed();
+}
+
+SpeechBoundaryLookup VideoAudio::boundaries() const
+{
+    const auto near = [this](std::optional<int> (AudioAnalysis::*boundary)(int) const) {
+        return [this, boundary](long double press) -> std::optional<long double> {
+            if (!m_analysis)
+                return std::nullopt;
+            const std::optional<int> ms = (m_analysis.get()->*boundary)(int(std::llround(press * 1000)));
+            return ms ? std::optional<long double>(*ms / 1000.0L) : std::nullopt;
+        };
+    };
+    return {near(&AudioAnalysis::speechStartNear), near(&AudioAnalysis::speechEndNear)};
 }
 
 void VideoAudio::look()

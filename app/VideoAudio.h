@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/AudioAnalysis.h"
+#include "capture/MarkPlacement.h"
 
 class AudioModule;
 class QTimer;
@@ -29,6 +30,9 @@ public:
     void drop();
     // The current video's analysis; null while there is none. Valid until the next open() or drop().
     const AudioAnalysis* analysis() const { return m_analysis.get(); }
+    // The speech boundaries near a key press in the current video's envelope, for snapping marks;
+    // none while it has no envelope, or not yet as far as the press.
+    SpeechBoundaryLookup boundaries() const;
 
 private:
     void look();

@@ -38,6 +38,12 @@ void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
         });
         m_reactionTimes << choice;
     }
+    m_snapToSpeech = addAction(QStringLiteral(u"标记对齐语音"));
+    m_snapToSpeech->setCheckable(true);
+    connect(m_snapToSpeech, &QAction::triggered, this, [this, &marks](bool on) {
+        RunReported(parentWidget(), [&marks, on] { marks.setSnapToSpeech(on); });
+        showState();
+    });
 }
 
 void VideoPanelMenu::showState()
@@ -45,4 +51,5 @@ void VideoPanelMenu::showState()
     m_speed->setText(QStringLiteral(u"当前速度：%1 倍").arg(m_player.speed(), 0, 'f', 1));
     for (QAction* choice : m_reactionTimes)
         choice->setChecked(choice->data().toInt() == m_marks.reactionTime());
+    m_snapToSpeech->setChecked(m_marks.snapToSpeech());
 }

@@ -17,6 +17,8 @@ public:
     QAction* speedEntry() const { return m_speed; }
     // The reaction-time choices, checkable, one checked: the stored one.
     const QList<QAction*>& reactionTimeEntries() const { return m_reactionTimes; }
+    // Checkable, checked while F9 and F10 snap their marks to the speech.
+    QAction* snapToSpeechEntry() const { return m_snapToSpeech; }
 
 private:
     // The entries of the settings that place marks; a further such setting adds its entries here.
@@ -27,4 +29,5 @@ private:
     MarkSettings& m_marks;
     QAction* m_speed;
     QList<QAction*> m_reactionTimes;
+    QAction* m_snapToSpeech;
 };

@@ -144,7 +144,7 @@ void CaptureCycle::StartTimeButtonClick()
     m_player.play();
     const QString start = m_ui.Edit1->text();
     if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
-        m_marks.CueStart = PlaceMark(m_player.currentPosition(), m_reaction, 0) + FirstCueOffset;
+        m_marks.CueStart = placeMark(m_player.currentPosition(), 0, m_speech.startNear) + FirstCueOffset;
         m_ui.Edit1->setText(FirstCueTimeCode);
     } else {
         const QString pressedText = CurrentTimeCode();
@@ -153,7 +153,7 @@ void CaptureCycle::StartTimeButtonClick()
         // there), unless the press is.
         const QString offeredText = TrimBlanks(m_before->startText);
         const long double offered = IsTimeCode(offeredText) ? TimeCodeToSeconds(offeredText) : 0;
-        m_marks.CueStart = PlaceMark(pressed, m_reaction, offered);
+        m_marks.CueStart = placeMark(pressed, offered, m_speech.startNear);
         m_ui.Edit1->setText(m_marks.CueStart == pressed
                                 ? pressedText
                                 : TimeCodeFromSeconds(static_cast<double>(m_marks.CueStart)));
@@ -166,7 +166,7 @@ void CaptureCycle::EndTimeButtonClick()
     setCaptureNotice(QString());
     const long double pressed = m_player.currentPosition();
     const QString pressedText = CurrentTimeCode();
-    m_marks.CueEnd = PlaceMark(pressed, m_reaction, m_marks.CueStart + ShortestCue);
+    m_marks.CueEnd = placeMark(pressed, m_marks.CueStart + ShortestCue, m_speech.endNear);
     m_ui.Edit2->setText(m_marks.CueEnd == pressed ? pressedText
                                                   : TimeCodeFromSeconds(static_cast<double>(m_marks.CueEnd)));
     // Until the player runs past the end, the next cue starts where this one ends: a commit
@@ -174,6 +174,15 @@ void CaptureCycle::EndTimeButtonClick()
     m_marks.NextCueStart = m_marks.CueEnd;
     m_marks.NextCueStartText = m_ui.Edit2->text();
     FocusCueText();
+}
+
+long double CaptureCycle::placeMark(
+    long double press, long double floor,
+    const std::function<std::optional<long double>(long double)>& boundaryNear) const
+{
+    if (!m_snapToSpeech || !boundaryNear)
+        return PlaceMark(press, m_reaction, floor);
+    return SnapMark(press, m_reaction, floor, boundaryNear(press));
 }
 
 void CaptureCycle::setReactionTime(int milliseconds)

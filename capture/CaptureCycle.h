@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "capture/MarkPlacement.h"
 #include "common/Errors.h"
 
 class MediaPlayer;
@@ -48,6 +49,9 @@ public:
     void EndTimeButtonClick();
     // How long before a key press its mark is placed, in milliseconds (0 at first).
     void setReactionTime(int milliseconds);
+    // Where the speech near a key press starts and ends; and whether F9 and F10 snap their marks to it.
+    void setSpeechBoundaries(SpeechBoundaryLookup lookup) { m_speech = std::move(lookup); }
+    void setSnapToSpeech(bool on) { m_snapToSpeech = on; }
     // Takes back the marks made since the last commit: the loop stops, the boxes show what they
     // showed before, both mark buttons work again; the player plays on where it is. Nothing while
     // there are none, or while the cue list is edited.
@@ -69,6 +73,9 @@ private:
     void commit();
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();
+    // Where the mark of a press lands: the reaction time before it, or snapped to speech.
+    long double placeMark(long double press, long double floor,
+                          const std::function<std::optional<long double>(long double)>& boundaryNear) const;
 
     MediaPlayer& m_player;
     CueMarks& m_marks;
@@ -79,6 +86,8 @@ private:
     ErrorReport m_report;
     QString m_lastPositionString;
     long double m_reaction = 0;  // seconds
+    SpeechBoundaryLookup m_speech;
+    bool m_snapToSpeech = false;
     struct MarksBefore {
         long double cueStart, cueEnd, nextCueStart;
         QString nextCueStartText, startText, endText;

@@ -9,6 +9,12 @@ long double PlaceMark(long double press, long double reaction, long double floor
     return std::max(press - reaction, std::min(press, floor));
 }
 
+long double SnapMark(long double press, long double reaction, long double floor,
+                     std::optional<long double> boundary)
+{
+    return boundary && *boundary >= floor ? *boundary : PlaceMark(press, reaction, floor);
+}
+
 namespace {
 int bounded(int milliseconds)
 {
@@ -26,4 +32,14 @@ int ReadReactionTime(const StyleStore& store)
 void WriteReactionTime(const StyleStore& store, int milliseconds)
 {
     store.WriteStyleValue(ReactionTimeName, QString::number(bounded(milliseconds)));
+}
+
+bool ReadSnapToSpeech(const StyleStore& store)
+{
+    return store.ReadStyleValue(SnapToSpeechName).trimmed() == u'1';
+}
+
+void WriteSnapToSpeech(const StyleStore& store, bool on)
+{
+    store.WriteStyleValue(SnapToSpeechName, on ? QStringLiteral("1") : QStringLiteral("0"));
 }

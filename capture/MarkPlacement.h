@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 
 class StyleStore;
 
@@ -10,6 +12,25 @@ class StyleStore;
 // start the boxes offer, for an end just after the start). A press that lies before the floor
 // itself places the mark at the press.
 long double PlaceMark(long double press, long double reaction, long double floor);
+
+// Where speech starts and where it ends near a key press (seconds of media time): the boundary that
+// belongs to the press, or none. Either may be empty: nothing is known.
+struct SpeechBoundaryLookup {
+    std::function<std::optional<long double>(long double press)> startNear;
+    std::function<std::optional<long double>(long double press)> endNear;
+};
+
+// A mark snapped to speech: at the boundary that belongs to the press where there is one at or after
+// `floor` (so a start never goes before the cue before ends, nor an end to or before its start), else
+// where PlaceMark puts it.
+long double SnapMark(long double press, long double reaction, long double floor,
+                     std::optional<long double> boundary);
+
+// Whether marks snap to speech, stored under SnapToSpeechName as "1" or "0"; off unless "1".
+inline const QString SnapToSpeechName = QStringLiteral("srtSnapToSpeech");
+bool ReadSnapToSpeech(const StyleStore& store);
+// A store that cannot be written throws Failure.
+void WriteSnapToSpeech(const StyleStore& store, bool on);
 
 // The reaction time, in milliseconds, as stored under ReactionTimeName; the menu offers these.
 inline const QString ReactionTimeName = QStringLiteral("srtReactionTime");

@@ -14,8 +14,16 @@ void MarkSettings::setReactionTime(int milliseconds)
     read();
 }
 
+void MarkSettings::setSnapToSpeech(bool on)
+{
+    WriteSnapToSpeech(m_store, on);
+    read();
+}
+
 void MarkSettings::read()
 {
     m_reactionTime = ReadReactionTime(m_store);
     m_cycle.setReactionTime(m_reactionTime);
+    m_snapToSpeech = ReadSnapToSpeech(m_store);
+    m_cycle.setSnapToSpeech(m_snapToSpeech);
 }

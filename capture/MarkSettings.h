@@ -13,6 +13,10 @@ public:
     int reactionTime() const { return m_reactionTime; }
     // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
     void setReactionTime(int milliseconds);
+    // Whether F9 and F10 snap their marks to the speech next to the press; off at first.
+    bool snapToSpeech() const { return m_snapToSpeech; }
+    // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
+    void setSnapToSpeech(bool on);
 
 private:
     void read();
@@ -20,4 +24,5 @@ private:
     const StyleStore& m_store;
     CaptureCycle& m_cycle;
     int m_reactionTime = 0;
+    bool m_snapToSpeech = false;
 };
