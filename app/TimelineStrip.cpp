@@ -17,7 +17,8 @@ constexpr int WheelNotch = 120;  // eighths of a degree: one step of a common mo
 constexpr int CueMargin = 3;     // rows left free above and below a cue's range
 constexpr int CueEdge = 2;       // rows of a range drawn solid; the envelope shows through the rest
 constexpr int CueBodyAlpha = 110;
-constexpr double QuietestDb = -60;  // the envelope's scale, from here to full scale
+constexpr double QuietestDb = -60;            // the envelope's scale, from here to full scale
+constexpr qint64 SpeechKeptMarginMs = 30000;  // judged beyond the stretch shown on each side
 }  // namespace
 
 TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues,
@@ -150,25 +151,45 @@ void TimelineStrip::paintEnvelope(QPainter& painter, const View& view, qint64 fr
             loudest[size_t(column)] = std::max<int>(loudest[size_t(column)], frames[i].level);
     }
     std::vector<bool> speech(size_t(width()), false);
-    for (const SpeechSegment& stretch : view.audio->speech(int(std::max<qint64>(fromMs, 0)), int(untilMs)))
+    for (const SpeechSegment& stretch : speechAround(*view.audio, fromMs, untilMs))
         for (int c = std::max(0, columnOf(stretch.startMs)); c < std::min(width(), columnOf(stretch.endMs));
              ++c)
             speech[size_t(c)] = true;
 
+    // One column a line, drawn in two batches: one pen change each.
     const int half = height() / 2;
+    std::vector<QLine> lines[2];  // sound, speech
     for (int c = 0; c < std::min(width(), view.analysedColumn); ++c) {
         const double share = std::clamp((loudest[size_t(c)] / 100.0 - QuietestDb) / -QuietestDb, 0.0, 1.0);
-        const int reach = int(std::lround(share * (half - 1)));
-        if (reach == 0)
-            continue;
-        painter.setPen(QColor::fromRgb(speech[size_t(c)] ? SpeechColour : SoundColour));
-        painter.drawLine(c, half - reach, c, half + reach - 1);
+        if (const int reach = int(std::lround(share * (half - 1))); reach > 0)
+            lines[speech[size_t(c)]].emplace_back(c, half - reach, c, half + reach - 1);
+    }
+    for (const bool isSpeech : {false, true}) {
+        painter.setPen(QColor::fromRgb(isSpeech ? SpeechColour : SoundColour));
+        painter.drawLines(lines[isSpeech].data(), int(lines[isSpeech].size()));
     }
     if (view.analysedColumn < width())
         painter.fillRect(QRect(std::max(0, view.analysedColumn), 0, width(), height()),
                          QBrush(QColor(0x50, 0x50, 0x50), Qt::BDiagPattern));
     if (view.progressColumn > 0)
         painter.fillRect(QRect(0, 0, view.progressColumn, 1), QColor::fromRgb(ProgressColour));
+}
+
+const std::vector<SpeechSegment>& TimelineStrip::speechAround(const AudioAnalysis& audio, qint64 fromMs,
+                                                              qint64 untilMs)
+{
+    SpeechKept& kept = m_speech;
+    const bool covers = kept.audio == &audio && kept.fromMs <= fromMs && untilMs <= kept.untilMs;
+    // Frames still to come near the kept stretch may change its speech.
+    const bool settled = qint64(kept.framesDone) * EnvelopeFrameMs >= kept.untilMs + SpeechContextMs;
+    if (!covers || (!settled && kept.framesDone != audio.framesDone())) {
+        kept.audio = &audio;
+        kept.framesDone = audio.framesDone();
+        kept.fromMs = std::max<qint64>(0, fromMs - SpeechKeptMarginMs);
+        kept.untilMs = untilMs + SpeechKeptMarginMs;
+        kept.speech = audio.speech(int(kept.fromMs), int(kept.untilMs));
+    }
+    return kept.speech;
 }
 
 void TimelineStrip::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/CueTimeIndex.h"
+#include "audio/SpeechBoundaries.h"
 
 class AudioAnalysis;
 class MediaPlayer;
@@ -61,11 +62,20 @@ private:
     double centre(const View& view) const;
     void seek(double seconds);
     void paintEnvelope(QPainter& painter, const View& view, qint64 fromMs, qint64 untilMs);
+    // The speech from fromMs to untilMs, judged over a wider stretch kept from paint to paint: the speech
+    // of frames read stays as it is, and judging it costs ten times the drawing.
+    const std::vector<SpeechSegment>& speechAround(const AudioAnalysis& audio, qint64 fromMs, qint64 untilMs);
 
     MediaPlayer& m_player;
     const CueMarks& m_marks;
     const SubtitleDocument& m_cues;
     std::function<const AudioAnalysis*()> m_audio;
+    struct SpeechKept {
+        const AudioAnalysis* audio = nullptr;
+        qint64 fromMs = 0, untilMs = 0;
+        int framesDone = -1;
+        std::vector<SpeechSegment> speech;
+    } m_speech;
     CueTimeIndex m_index;
     View m_painted;
     bool m_paintPending = false;

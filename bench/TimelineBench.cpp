@@ -1,12 +1,15 @@
 // The timeline strip's own cost: one paint as playback moves it on by a column, at 100, 1,000 and
 // 10,000 cues, the check it makes once a frame when nothing moved, the first paint after a whole cue list
-// was loaded (its index read afresh) and after a keystroke in a cue's text. While playing it paints at
-// most once a frame.
+// was loaded (its index read afresh) and after a keystroke in a cue's text, and the paint with the sound's
+// envelope (ten minutes of speech) drawn behind the cues. While playing it paints at most once a frame.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <thread>
 
 #include "app/TimelineStrip.h"
+#include "audio/AudioEnvelope.h"
+#include "audio/SpeechCorpus.h"
 #include "capture/CaptureState.h"
 #include "subtitles/CueBlock.h"
 #include "subtitles/SubtitleDocument.h"
@@ -46,12 +49,12 @@ struct Strip {
     QImage image{355, 26, QImage::Format_RGB32};
 };
 
-void BM_PaintOneColumnOn(benchmark::State& bench)
+// Paints as playback moves the strip on a column at a time, over a stretch of 100 s within the list, so
+// that every paint has cues to draw.
+void paintColumnByColumn(benchmark::State& bench, Strip& s)
 {
-    Strip s(int(bench.range(0)));
     const double first = s.player.position;
     s.paint();
-    // Over a stretch of 100 s within the list, so that every paint has cues to draw.
     for (auto _ : bench) {
         s.player.position += 1.0 / 17.75;
         if (s.player.position > first + 100)
@@ -59,7 +62,24 @@ void BM_PaintOneColumnOn(benchmark::State& bench)
         s.paint();
     }
 }
+
+void BM_PaintOneColumnOn(benchmark::State& bench)
+{
+    Strip s(int(bench.range(0)));
+    paintColumnByColumn(bench, s);
+}
 BENCHMARK(BM_PaintOneColumnOn)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintOneColumnOnWithEnvelope(benchmark::State& bench)
+{
+    AudioEnvelope envelope(SpokenLongVideoPath(10));
+    while (envelope.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Strip s(200);  // 600 s of cues, as long as the envelope
+    s.strip.setAudio([&envelope] { return &envelope; });
+    paintColumnByColumn(bench, s);
+}
+BENCHMARK(BM_PaintOneColumnOnWithEnvelope)->Unit(benchmark::kMicrosecond);
 
 void BM_FollowWithNothingMoved(benchmark::State& bench)
 {
