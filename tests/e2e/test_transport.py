@@ -172,14 +172,14 @@ def escape_after_end(s):
 
 
 def choose_reaction_time(s):
-    """The video panel's menu, by a right click and keys: its last entry, the reaction times, the fourth: 300 ms."""
+    """The video panel's menu, by a right click and keys: the reaction times by their letter, the fourth: 300 ms."""
     x, y = s.app.on_screen(s.app.PANEL)[:2]
     e2e.run("xdotool", "mousemove", str(x + 100), str(y + 100), "click", "3")
     def menu():
         mine = e2e.run("xdotool", "search", "--onlyvisible", "--pid", str(s.app.process.pid), check=False).stdout
         return any(w != s.app.window for w in mine.split())
     e2e.wait_for(menu, what="the video panel's menu")  # a popup: it grabs the keys, it takes no focus
-    e2e.key("Up", "Right", "Down", "Down", "Down", "Return")
+    e2e.key("r", "Down", "Down", "Down", "Return")
     e2e.wait_for_file(s.config, b"srtReactionTime=300")
     e2e.focus(s.app.window)
 
