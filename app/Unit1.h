@@ -133,8 +133,8 @@ private:
     std::unique_ptr<VideoOpener> m_opener;
     std::unique_ptr<SubtitlePreview> m_preview;
     std::unique_ptr<MarkSettings> m_markSettings;
-    TransportKeys* m_transport;
-    VideoPanelMenu* m_videoPanelMenu;
+    TransportKeys* m_transport = nullptr;
+    VideoPanelMenu* m_videoPanelMenu = nullptr;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     VideoAudio* m_audio;        // the open video's sound track, analysed in the background
     QTimer* m_positionRefresh;

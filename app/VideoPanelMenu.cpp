@@ -25,7 +25,7 @@ VideoPanelMenu::VideoPanelMenu(const TransportKeys& transport, const MediaPlayer
 
 void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
 {
-    QMenu* reaction = addMenu(QStringLiteral(u"反应时间"));
+    QMenu* reaction = addMenu(QStringLiteral(u"反应时间[&R]"));
     auto* choices = new QActionGroup(this);
     for (const int milliseconds : ReactionTimeChoices) {
         QAction* choice = reaction->addAction(QStringLiteral(u"%1 毫秒").arg(milliseconds));

@@ -158,11 +158,16 @@ void CaptureCycle::StartTimeButtonClick()
                                 ? pressedText
                                 : TimeCodeFromSeconds(static_cast<double>(m_marks.CueStart)));
     }
+    // A start taken before the end of the cue before (sought back, or moved back by the reaction time)
+    // loops to nothing until this cue has an end of its own.
+    if (!m_endTaken && m_marks.CueStart < m_marks.CueEnd)
+        m_marks.CueEnd = 0;
 }
 
 void CaptureCycle::EndTimeButtonClick()
 {
     keepMarksBefore();
+    m_endTaken = true;
     setCaptureNotice(QString());
     const long double pressed = m_player.currentPosition();
     const QString pressedText = CurrentTimeCode();
@@ -201,7 +206,8 @@ void CaptureCycle::CancelMarks()
 {
     if (!m_before || m_edit.EditMode)
         return;
-    const MarksBefore before = *std::exchange(m_before, std::nullopt);
+    const MarksBefore before = *m_before;
+    ForgetMarks();
     m_marks.CueStart = before.cueStart;
     m_marks.CueEnd = before.cueEnd;
     m_marks.NextCueStart = before.nextCueStart;
@@ -216,6 +222,7 @@ void CaptureCycle::CancelMarks()
 void CaptureCycle::ForgetMarks()
 {
     m_before.reset();
+    m_endTaken = false;
 }
 
 void CaptureCycle::FocusCueText()
@@ -249,7 +256,7 @@ void CaptureCycle::commit()
         return;
     }
     m_marks.CueCount += 1;
-    m_before.reset();
+    ForgetMarks();
     m_docs.AppendCueBlock(m_marks.CueCount, start, end, m_ui.InputEdit->text(), m_style.pair(),
                           m_style.CustomStyleActive());
     // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
@@ -278,7 +285,7 @@ void CaptureCycle::ResetCapture()
     m_ui.Edit1->setText(ZeroTimeCode);
     m_ui.Edit2->setText(ZeroTimeCode);
     m_marks.CueCount = 0;
-    m_before.reset();
+    ForgetMarks();
     if (m_docs.plain().isEmpty()) {
         m_ui.StartTimeButton->setEnabled(true);
         m_ui.EndTimeButton->setEnabled(true);

@@ -93,4 +93,5 @@ private:
         QString nextCueStartText, startText, endText;
     };
     std::optional<MarksBefore> m_before;
+    bool m_endTaken = false;  // the end mark of the cue being made, not of the one before
 };

@@ -189,6 +189,40 @@ TEST_F(TransportTest, EscapeAfterTheEndMarkTakesBackBothMarksAndTheNextCueCommit
     EXPECT_EQ(plainFile(), written + QStringLiteral("2\r\n00:00:09,000 --> 00:00:10,250\r\ntwo\r\n\r\n"));
 }
 
+// The cue before ends at 2.5 s; a start taken before that (sought back, another video opened) must not
+// send the player back to it at the old end.
+TEST_F(TransportTest, AStartBeforeTheEndOfTheCueBeforeLoopsOnlyOnceItHasAnEndOfItsOwn)
+{
+    for (const char* video : {"", "other.mp4"}) {
+        SCOPED_TRACE(video);
+        markCue(QStringLiteral("one"));
+        pressEnter();
+        if (*video)
+            openVideo(video);
+        else
+            press(Qt::Key_Left, Qt::AltModifier);  // from 2.501 to 0.501
+        standAt(1.5);
+        form.StartTimeButton->click();
+        player.calls.clear();
+        for (const double seconds : {2.6, 3.0, 3.4}) {
+            standAt(seconds);
+            tick();
+        }
+        EXPECT_EQ(player.seekCount(), 0) << player.calls.join(u',').toStdString();
+        standAt(3.5);
+        form.EndTimeButton->click();
+        standAt(3.54);
+        tick();
+        // Back to the start mark: 1.5 s, or just after it for a new file's first cue.
+        EXPECT_NEAR(static_cast<double>(form.marks().CueStart), 1.5, 0.0011);
+        EXPECT_EQ(player.calls.filter(QStringLiteral("seek ")),
+                  QStringList{
+                      QStringLiteral("seek %1").arg(static_cast<double>(form.marks().CueStart), 0, 'g', 17)});
+        type(QStringLiteral("two"));
+        pressEnter();
+    }
+}
+
 TEST_F(TransportTest, EscapeBeforeTheFirstCueBringsBackTheZeroStart)
 {
     at(3, "00:03");
