@@ -274,8 +274,9 @@ def main(folder, out):
              f"{num(f.get('session_rss_last_mb'))} MB", "", "")
     page.row("Growth between them", "not measured" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
              verdict(growth, 2, unit="MB"))
-    for key, what in (("heap", "the main heap (what the GUI thread allocates: ours, Qt's, the player's subtitle renderer's)"),
-                      ("arenas", "the other threads' malloc arenas (mpv's decoding and demuxing)"),
+    for key, what in (("heap", "the main heap (what the GUI thread allocates: the documents, the preview's index, Qt's)"),
+                      ("arenas", "the other threads' malloc arenas (mpv's core thread, its decoding threads, the "
+                                 "render thread's subtitle renderer, Qt's X event reader)"),
                       ("rest", "the rest (stacks, mapped files, large blocks)")):
         part = f.get(f"session_{key}_growth_mb")
         if part is not None:
