@@ -263,7 +263,9 @@ def main(folder, out):
         "`bench/memory_bench.py`: the built app under an Xvfb of its own, a long 320 × 240 clip opened, then "
         "2,000 cues made through the window with keys as a practised hand makes them (`xdotool`: F9, 40 ms, "
         "F10, the text, 40 ms, Enter); VmRSS read 2 s after cue 200 and after the last cue, each once the cue "
-        "is in the plain file.",
+        "is in the plain file. The video plays all the while; so in the same run a fresh app plays the same "
+        "clip with no cue made (F9 only), read at the same times after playback began: the growth that play "
+        "time alone brings.",
         "scripts/own-display.sh /usr/bin/python3 bench/memory_bench.py build/cuewright")
     growth = f.get("session_rss_growth_mb")
     page.row("Resident memory at cue 200", "not measured" if growth is None else
@@ -272,12 +274,20 @@ def main(folder, out):
              f"{num(f.get('session_rss_last_mb'))} MB", "", "")
     page.row("Growth between them", "not measured" if growth is None else f"{num(growth)} MB", "≤ 2 MB",
              verdict(growth, 2, unit="MB"))
-    for key, what in (("heap", "the main heap (what the GUI thread allocates: ours, Qt's, the player's subtitle renderer's)"),
-                      ("arenas", "the other threads' malloc arenas (mpv's decoding and demuxing)"),
+    for key, what in (("heap", "the main heap (what the GUI thread allocates: the documents, the preview's index, Qt's)"),
+                      ("arenas", "the other threads' malloc arenas (mpv's core thread, its decoding threads, the "
+                                 "render thread's subtitle renderer, Qt's X event reader)"),
                       ("rest", "the rest (stacks, mapped files, large blocks)")):
         part = f.get(f"session_{key}_growth_mb")
         if part is not None:
             page.row(f"Of the growth, in {what}", f"{num(part)} MB", "", "")
+    played = f.get("playing_rss_growth_mb")
+    if played is not None:
+        page.row(f"Playing only, no cue made: growth over the same stretch ({num(f.get('session_played_from_s'))} s "
+                 f"to {num(f.get('session_played_to_s'))} s after playback began)", f"{num(played)} MB", "", "")
+        page.row("Playing only: of it in the main heap, the other threads' arenas, the rest",
+                 " / ".join(f"{num(f.get(f'playing_{key}_growth_mb'))} MB" for key in ("heap", "arenas", "rest")),
+                 "", "")
 
     # --- Documents and editing --------------------------------------------------------------------
     page.section(

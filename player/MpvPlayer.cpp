@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,10 @@ void MpvPlayer::start()
     if (!mpv)
         throw Failure(QStringLiteral(u"无法启动播放器：mpv_create 失败（数字格式区域设置须为 C）"));
 
+    // At most four decoding threads, where mpv takes one per core and one more, up to 16: each keeps a
+    // copy of the decoder's state and frames (20 MB resident with 16), while a 1080p seek 245 frames past a
+    // keyframe took 0.53 s with four against 0.51 s with 16 and playing costs the same.
+    const std::string decoderThreads = std::to_string(std::min(std::thread::hardware_concurrency() + 1, 4U));
     // None of mpv's own scripts is ever used: loading them costs memory and threads.
     std::vector<std::pair<const char*, const char*>> settings = {
         {"config", "no"},
@@ -113,6 +119,7 @@ void MpvPlayer::start()
         // renderer to wait out, which ours never does; mpv then waits out that time itself, and a seek's
         // first frame could not reach the screen before the frame due next.
         {"video-timing-offset", "0"},
+        {"vd-lavc-threads", decoderThreads.c_str()},
     };
     settings.insert(settings.end(), std::begin(OverlayStyle), std::end(OverlayStyle));
     settings.push_back(

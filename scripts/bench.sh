@@ -51,7 +51,7 @@ stage "editing (bench_editing)" 600 "$out/editing.json" "$bin/bench_editing" --b
 stage "style preview (bench_preview)" 600 "$out/preview.json" "$bin/bench_preview" --benchmark_format=json
 stage "app beside the peers (app_bench.py)" 1200 "$out/app.json" \
   "${display[@]}" "$python" "$root/bench/app_bench.py" "$root/build/cuewright"
-stage "memory over 2,000 cues (memory_bench.py)" 900 "$out/memory.json" \
+stage "memory over 2,000 cues (memory_bench.py)" 1500 "$out/memory.json" \
   "${display[@]}" "$python" "$root/bench/memory_bench.py" "$root/build/cuewright"
 stage "key press to delivery (bench_keys)" 600 "$out/keys.json" "${display[@]}" "$bin/bench_keys"
 stage "audio envelope and speech (bench_audio)" 900 "$out/audio.json" "$bin/bench_audio"

@@ -1,5 +1,7 @@
 #include "style/StylePrefix.h"
 
+#include <QStringBuilder>
+
 #include "common/Errors.h"
 #include "common/Text.h"
 
@@ -19,7 +21,8 @@ void BuildCustomPrefixPair(StylePair& pair, const StyleFields& fields)
 
 QString FormattedCueLine(const StylePair& pair, const QString& cueText, bool customStyleActive)
 {
-    return pair.StylePrefix1 + pair.StylePrefix2 + cueText + (customStyleActive ? QString() : BoldClose);
+    // One allocation of the exact size (%): the document keeps this line for the whole session.
+    return pair.StylePrefix1 % pair.StylePrefix2 % cueText % (customStyleActive ? QString() : BoldClose);
 }
 
 QString ColorToHexText(quint32 color)

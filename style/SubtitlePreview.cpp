@@ -27,6 +27,26 @@ bool sameCue(const AssCue& a, const AssCue& b)
 {
     return a.start == b.start && a.end == b.end && a.text == b.text;
 }
+
+template <typename T>
+void insertSorted(std::vector<T>& values, const T& value)
+{
+    values.insert(std::upper_bound(values.begin(), values.end(), value), value);
+}
+
+// The first of the cues (sorted by time line) whose time line is at or after `line`.
+template <typename Cues>
+auto firstFrom(Cues& cues, qsizetype line)
+{
+    return std::lower_bound(cues.begin(), cues.end(), line,
+                            [](const auto& cue, qsizetype at) { return cue.line < at; });
+}
+
+template <typename T>
+void eraseSorted(std::vector<T>& values, const T& value)
+{
+    values.erase(std::lower_bound(values.begin(), values.end(), value));
+}
 }  // namespace
 
 SubtitlePreview::SubtitlePreview(MediaPlayer& player, const DocumentPair& docs)
@@ -63,42 +83,45 @@ void SubtitlePreview::reindex(qsizetype from, qsizetype to)
     const QStringList& lines = m_docs.formatted().lines();
     // Read from the cue before the changed lines: a changed time line can give its lines to that cue.
     qsizetype start = from;
-    if (const auto before = m_cues.lower_bound(from); before != m_cues.begin())
-        start = std::prev(before)->first;
-    std::vector<std::pair<qsizetype, AssCue>> found;
+    if (const auto before = firstFrom(m_cues, from); before != m_cues.begin())
+        start = std::prev(before)->line;
+    std::vector<Cue> found;
     qsizetype line = start;
     while (line < lines.size() && line < to) {
         qsizetype next = line;
-        if (std::optional<AssCue> cue = AssCueAt(lines, line, next))
-            found.emplace_back(line, std::move(*cue));
+        if (std::optional<AssCue> cue = AssCueAt(lines, line, next)) {
+            // The typed cue, committed, shows once: as the document's.
+            if (m_typed && sameCue(*cue, *m_typed))
+                m_typed.reset();
+            found.push_back({line, cue->start, cue->end});
+        }
         line = next;
     }
-    // Cues from `line` on begin past the change and read as before.
-    for (auto at = m_cues.lower_bound(start); at != m_cues.end() && at->first < line;)
-        erase(at++);
-    for (auto& [where, cue] : found) {
-        // The typed cue, committed, shows once: as the document's.
-        if (m_typed && sameCue(cue, *m_typed))
-            m_typed.reset();
-        insert(where, {cue.start, cue.end});
-    }
+    // Cues from `line` on begin past the change and read as before; those read again replace theirs.
+    const auto first = firstFrom(m_cues, start);
+    const auto last = firstFrom(m_cues, line);
+    std::for_each(first, last, [this](const Cue& cue) { unindexTimes(cue); });
+    m_cues.insert(m_cues.erase(first, last), found.begin(), found.end());
+    std::for_each(found.begin(), found.end(), [this](const Cue& cue) { indexTimes(cue); });
 }
 
-void SubtitlePreview::insert(qsizetype line, Times times)
+void SubtitlePreview::indexTimes(const Cue& cue)
 {
-    m_starts.insert({times.start, line});
-    m_ends.insert({times.end, line});
-    m_durations.insert(times.end - times.start);
-    m_cues.emplace(line, times);
+    insertSorted(m_starts, {cue.start, cue.line});
+    insertSorted(m_ends, {cue.end, cue.line});
+    insertSorted(m_durations, cue.end - cue.start);
 }
 
-void SubtitlePreview::erase(std::map<qsizetype, Times>::iterator at)
+void SubtitlePreview::unindexTimes(const Cue& cue)
 {
-    const Times& cue = at->second;
-    m_starts.erase({cue.start, at->first});
-    m_ends.erase({cue.end, at->first});
-    m_durations.erase(m_durations.find(cue.end - cue.start));
-    m_cues.erase(at);
+    eraseSorted(m_starts, {cue.start, cue.line});
+    eraseSorted(m_ends, {cue.end, cue.line});
+    eraseSorted(m_durations, cue.end - cue.start);
+}
+
+const SubtitlePreview::Cue& SubtitlePreview::cueAt(qsizetype line) const
+{
+    return *firstFrom(m_cues, line);
 }
 
 void SubtitlePreview::typing(const QString& startCode, const QString& endCode, const QString& lineText)
@@ -145,10 +168,11 @@ void SubtitlePreview::show()
     const qint64 now = std::llround(m_player.currentPosition() * 1000);
 
     // Every cue that stands now started at most the longest cue's length ago.
-    const qint64 longest = m_durations.empty() ? 0 : *m_durations.rbegin();
+    const qint64 longest = m_durations.empty() ? 0 : m_durations.back();
     std::vector<qsizetype> visible;
-    for (auto at = m_starts.lower_bound({now - longest, 0}); at != m_starts.end() && at->first <= now; ++at)
-        if (standsAt(m_cues.at(at->second), now))
+    for (auto at = std::lower_bound(m_starts.begin(), m_starts.end(), TimeKey{now - longest, 0});
+         at != m_starts.end() && at->first <= now; ++at)
+        if (standsAt(cueAt(at->second), now))
             visible.push_back(at->second);
     std::sort(visible.begin(), visible.end());  // in document order, as a renderer stacks them
     QString events;
@@ -166,8 +190,8 @@ void SubtitlePreview::show()
     // Until the next start or end, and since the last one, the same cues stand.
     m_from = Always;
     m_until = Never;
-    for (const std::set<TimeKey>* times : {&m_starts, &m_ends}) {
-        const auto after = times->upper_bound({now, AnyLine});
+    for (const std::vector<TimeKey>* times : {&m_starts, &m_ends}) {
+        const auto after = std::upper_bound(times->begin(), times->end(), TimeKey{now, AnyLine});
         if (after != times->end())
             m_until = std::min(m_until, after->first);
         if (after != times->begin())

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <optional>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "style/AssScript.h"
 
@@ -38,8 +37,9 @@ public:
     bool isEnabled() const { return m_enabled; }
 
 private:
-    using TimeKey = std::pair<qint64, qsizetype>;  // a time, and the cue's time line (-1: the typed cue)
-    struct Times {
+    using TimeKey = std::pair<qint64, qsizetype>;  // a time, and the cue's time line
+    struct Cue {
+        qsizetype line = 0;  // its time line
         qint64 start = 0;
         qint64 end = 0;
     };
@@ -47,8 +47,9 @@ private:
     void rebuild();
     // Indexes the cues of lines [from, to) of the document, and of the block around `from`.
     void reindex(qsizetype from, qsizetype to);
-    void insert(qsizetype line, Times times);
-    void erase(std::map<qsizetype, Times>::iterator at);
+    void indexTimes(const Cue& cue);
+    void unindexTimes(const Cue& cue);
+    const Cue& cueAt(qsizetype line) const;
     void show();
     void send(int layer, const QString& events);
 
@@ -57,12 +58,14 @@ private:
     bool m_enabled = true;
     quint64 m_revision = 0;  // of the formatted document, as indexed
 
-    // By time line. The event texts are read from the document for the few cues shown: kept here,
-    // they would be a third copy of every cue's text.
-    std::map<qsizetype, Times> m_cues;
-    std::set<TimeKey> m_starts;
-    std::set<TimeKey> m_ends;
-    std::multiset<qint64> m_durations;  // the longest bounds how far back a visible cue can start
+    // Sorted arrays, not trees: kept for every cue of a session, a tree's nodes cost three times
+    // the times they hold. Cues are appended at the end, where an array grows at no cost.
+    // The event texts are read from the document for the few cues shown: kept here, they would be
+    // a third copy of every cue's text.
+    std::vector<Cue> m_cues;  // by time line
+    std::vector<TimeKey> m_starts;
+    std::vector<TimeKey> m_ends;
+    std::vector<qint64> m_durations;  // the longest bounds how far back a visible cue can start
     std::optional<AssCue> m_typed;
 
     // The stretch of time over which the drawn cues stay the same: [m_from, m_until) in ms.

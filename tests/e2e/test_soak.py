@@ -12,12 +12,13 @@ CUES = int(os.environ.get("CUEWRIGHT_SOAK_CUES", "2000"))
 # Memory is first read once this many cues are in: by then the player, the fonts and the
 # allocator's pools have reached their working size, so what grows after is the session's own.
 WARM_UP = min(200, CUES // 10)
-# The main heap holds what the GUI thread allocates: the documents, the preview's index of their cues,
-# Qt's widgets, and the player's subtitle renderer, which draws on that thread. Over 1,800 cues it grows
-# by 0.7 to 1.4 MB (runs pinned to two cores of a busy machine), the documents' own lines most of it;
-# the bound is the target, 2 MB, and the leaks this check was made for cost 2.4 to 11 KB a cue. The
-# other threads' arenas (mpv's decoders, demuxer and scripts: 1.2 to 1.8 MB) and the rest are printed
-# beside it, not bounded: they are the player's.
+# The main heap holds what the GUI thread allocates: the documents, the preview's index of their cues and
+# Qt's widgets. Over 1,800 cues it grew by 0.7 to 1.4 MB (runs pinned to two cores of a busy machine)
+# before the documents' lines were made to their exact size and the index kept in arrays, the documents'
+# own lines most of it; the bound is the target, 2 MB, and the leaks this check was made for cost 2.4 to
+# 11 KB a cue. The other threads' arenas and the rest are printed beside it, not bounded: they are the
+# player's (mpv's core thread, where the overlay's commands and the decoder's state share an arena, its
+# decoding threads, the render thread's subtitle renderer) and Qt's X event reader's.
 ALLOWED_HEAP_KB_PER_CUE = 2 * 1024 / 1800
 HOLD = 0.25
 MARK_TRIES = 5

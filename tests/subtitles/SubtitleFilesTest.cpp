@@ -68,6 +68,20 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
     EXPECT_EQ(docs.formatted().lineCount(), 8);
 }
 
+// The documents keep every line of a session: a line made with room to grow would hold close to
+// twice its text for as long as the program runs.
+TEST_F(SubtitleFilesTest, CommittedLinesHoldNoSpareRoom)
+{
+    for (const bool custom : {false, true}) {
+        docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:02,500"),
+                            QStringLiteral("a cue"), pair, custom);
+        for (const SubtitleDocument* doc : {&docs.plain(), &docs.formatted()}) {
+            for (const QString& line : doc->lines())
+                EXPECT_LE(line.capacity(), line.size()) << line.toStdString();
+        }
+    }
+}
+
 TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
 {
     {
