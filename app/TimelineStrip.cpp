@@ -179,6 +179,7 @@ const std::vector<SpeechSegment>& TimelineStrip::speechAround(const AudioAnalysi
                                                               qint64 untilMs)
 {
     SpeechKept& kept = m_speech;
+    fromMs = std::max<qint64>(0, fromMs);  // near the start the stretch shown begins before the media
     const bool covers = kept.audio == &audio && kept.fromMs <= fromMs && untilMs <= kept.untilMs;
     // Frames still to come near the kept stretch may change its speech.
     const bool settled = qint64(kept.framesDone) * EnvelopeFrameMs >= kept.untilMs + SpeechContextMs;

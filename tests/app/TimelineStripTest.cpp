@@ -36,6 +36,7 @@ public:
     std::vector<SpeechSegment> stretches;
     int done = 0;
     bool reading = true;
+    mutable int judgings = 0;  // calls of speech()
 
     // Frames at this level, in dB, from fromMs to toMs.
     void sound(int fromMs, int toMs, double db)
@@ -60,6 +61,7 @@ public:
     }
     std::vector<SpeechSegment> speech(int fromMs, int toMs) const override
     {
+        ++judgings;
         std::vector<SpeechSegment> found;
         for (const SpeechSegment& stretch : stretches)
             if (stretch.endMs <= done * EnvelopeFrameMs && stretch.endMs > fromMs && stretch.startMs < toMs)
@@ -316,6 +318,32 @@ TEST_F(TimelineStripTest, PaintsOnlyWhenWhatItShowsHasMoved)
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, Deadline));
     settle();
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(TimelineStripTest, JudgesTheSpeechOnceForTheStretchAroundThePositionWhereverItIs)
+{
+    // Judging the speech costs the GUI thread a pass over a minute of frames: while playing it must not
+    // run at every paint, near the start of the media and its end included.
+    FakeAnalysis audio;
+    audio.envelope.assign(60000, EnvelopeFrame{-2000, -2000, -2000});  // 600 s
+    audio.done = int(audio.envelope.size());
+    audio.reading = false;
+    const AudioShown shown(strip(), audio);
+    openVideo();
+    for (const double from : {1.0, 100.0, 590.0}) {
+        SCOPED_TRACE(from);
+        at(from, qPrintable(positionText(from)));
+        strip()->follow();
+        settle();
+        const int before = audio.judgings;
+        for (double position = from + 1; position < from + 10; ++position) {
+            at(position, qPrintable(positionText(position)));
+            strip()->follow();
+            settle();
+            strip()->grab();
+        }
+        EXPECT_EQ(audio.judgings, before);
+    }
 }
 
 }  // namespace
