@@ -1,6 +1,6 @@
 // The sound track's analysis in the main window, with the real audio module and the fake player: it
-// starts at each open and ends at the next or at the close; a video without an envelope says so once
-// in the status line and capture goes on as without it.
+// starts at each open once the player has the file open and ends at the next or at the close; a video
+// without an envelope says so once in the status line and capture goes on as without it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,12 +42,19 @@ protected:
 
     QString status() const { return form.Label2->text(); }
 
-    // Opens a copy of the video in the test's folder, where its subtitle files go.
+    // Opens a copy of the video in the test's folder, where its subtitle files go, and has the player
+    // open it: the reading waits for that.
     void open(const QString& video, const char* name)
     {
         const QString copy = dir.filePath(QString::fromUtf8(name));
         ASSERT_TRUE(QFile::copy(video, copy));
+        player.positionString.clear();  // as the player has it while it opens a file
         form.opener().open(copy);
+        player.changed();
+        EXPECT_EQ(form.audio().analysis(), nullptr);
+        player.positionString = QStringLiteral("00:00");
+        player.changed();
+        EXPECT_NE(form.audio().analysis(), nullptr);
     }
 
     QTemporaryDir dir;
@@ -80,8 +87,14 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     QTest::keyClick(form.InputEdit, Qt::Key_Return);
     EXPECT_EQ(form.marks().CueCount, 1);
 
-    // The next video's status has no word of the one before.
-    open(TestVideoPath(TestVideo::BlackClip), "black2.mp4");
+    // The next video's status has no word of the one before; one replaced before the player had it open
+    // is never read.
+    const QString replaced = dir.filePath(QStringLiteral("black2.mp4"));
+    ASSERT_TRUE(QFile::copy(TestVideoPath(TestVideo::BlackClip), replaced));
+    player.positionString.clear();
+    form.opener().open(replaced);
+    player.changed();
+    EXPECT_EQ(form.audio().analysis(), nullptr);
     open(SpokenVideoPath(SpokenTrack::Noisy), "noisy.mp4");
     EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
     // A long one dropped part-way by the close: its thread, the only one reading, ends with it.
