@@ -11,6 +11,7 @@
 #include "app/AudioModule.h"
 #include "app/VideoAudio.h"
 #include "audio/SpeechCorpus.h"
+#include "player/MpvPlayer.h"
 #include "support/TestVideo.h"
 
 namespace {
@@ -104,6 +105,35 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     form.close();
     EXPECT_EQ(form.audio().analysis(), nullptr);
     EXPECT_EQ(threadCount(), threadsReading - 1);
+}
+
+// With the real player: the reading starts once it has the video open, and a video replaced before it had
+// it leaves no reading behind.
+TEST(VideoAudioWithThePlayerTest, StartsOnceThePlayerHasTheVideoAndNeverForOneReplacedAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MpvPlayer player{MpvPlayer::Headless};
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    AudioModule module{{QStringLiteral(CUEWRIGHT_AUDIO_MODULE)}};
+    TForm1 form{player, nullptr, nullptr, store, &module};
+    form.show();
+    const QString replaced = dir.filePath(QStringLiteral("long.mp4")),
+                  kept = dir.filePath(QStringLiteral("clean.mp4"));
+    ASSERT_TRUE(QFile::copy(SpokenLongVideoPath(10), replaced));
+    ASSERT_TRUE(QFile::copy(SpokenVideoPath(SpokenTrack::Clean), kept));
+
+    form.opener().open(replaced);
+    EXPECT_EQ(form.audio().analysis(), nullptr);
+    form.opener().open(kept);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form.audio().analysis() && !form.audio().analysis()->running(); }, 60000));
+    EXPECT_FALSE(player.readPosition().text.isEmpty());
+    const AudioAnalysis& analysis = *form.audio().analysis();
+    EXPECT_EQ(analysis.state(), EnvelopeState::Complete);
+    EXPECT_LT(analysis.durationMs(), 60000)
+        << "the envelope of the ten minutes replaced, not of the one kept";
+    EXPECT_EQ(analysis.speech().size(), SpokenTruth().size());
 }
 
 TEST_F(VideoAudioTest, AModuleThatCannotLoadIsNamedInTheStatusLine)
