@@ -16,7 +16,7 @@ AudioModule AudioModule::besideProgram()
          QDir::cleanPath(dir.absoluteFilePath(QStringLiteral(CUEWRIGHT_AUDIO_FROM_BIN "/") + file))});
 }
 
-std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
+void AudioModule::load()
 {
     if (!m_open) {
         QString why = QStringLiteral(u"找不到模块文件");
@@ -33,6 +33,11 @@ std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
             throw Failure(QStringLiteral(u"音频分析模块 %1 缺少 %2，版本不对")
                               .arg(m_library.fileName(), QLatin1String(OpenAudioAnalysisSymbol)));
     }
+}
+
+std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
+{
+    load();
     std::unique_ptr<AudioAnalysis> analysis(m_open(videoPath));
     if (!analysis)
         throw Failure(QStringLiteral(u"无法启动音频分析，不能分析语音"));

@@ -15,6 +15,8 @@ public:
     // Beside the program (the build tree), then where it is installed.
     static AudioModule besideProgram();
 
+    // Loads the module if it is not yet; throws Failure saying, in the user's words, why it cannot.
+    void load();
     // Starts analysing this video's sound track; throws Failure saying, in the user's words, why
     // it cannot.
     std::unique_ptr<AudioAnalysis> open(const QString& videoPath);

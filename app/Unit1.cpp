@@ -153,7 +153,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     // The sound track's analysis, from each open to the next or the close. That there is none is a
     // notice in the status line: capture goes on as without it.
     m_audio = new VideoAudio(
-        audioModule, [this] { m_timeline->follow(); },
+        m_player, audioModule, [this] { m_timeline->follow(); },
         [this](const QString& notice) {
             m_marks.CaptureNotice = notice;
             m_cycle->showStatus();
@@ -328,7 +328,10 @@ void TForm1::wireHandlers()
     // The tick rests while nothing plays and nothing is pending; the player, or a time box that
     // changes (the tick tidies them), wakes it.
     connect(Timer1, &QTimer::timeout, this, [this] { restWhileIdle(); });
-    m_player.setChangeListener([this] { wakeTick(); });
+    m_player.setChangeListener([this] {
+        wakeTick();
+        m_audio->playerChanged();
+    });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);

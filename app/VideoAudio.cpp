@@ -2,18 +2,21 @@
 
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "app/AudioModule.h"
 #include "common/Errors.h"
+#include "player/MediaPlayer.h"
 
 namespace {
 // Often enough for the strip to fill in smoothly, rarely enough to cost nothing.
 constexpr int LookIntervalMs = 100;
 }  // namespace
 
-VideoAudio::VideoAudio(AudioModule* module, std::function<void()> progressed,
+VideoAudio::VideoAudio(const MediaPlayer& player, AudioModule* module, std::function<void()> progressed,
                        std::function<void(const QString&)> notice, QObject* parent)
     : QObject(parent),
+      m_player(player),
       m_module(module),
       m_progressed(std::move(progressed)),
       m_notice(std::move(notice)),
@@ -32,6 +35,29 @@ void VideoAudio::open(const QString& videoPath)
         tell(QString());
     if (!m_module)
         return;
+    // Here, where the open has the GUI thread anyway, rather than in the middle of playback.
+    try {
+        m_module->load();
+    } catch (const Failure& error) {
+        tell(error.message());
+        return;
+    }
+    m_waiting = videoPath;
+    playerChanged();
+}
+
+void VideoAudio::playerChanged()
+{
+    // The player opens the file on threads of its own, which hold up the GUI thread on a machine with few
+    // cores; reading beside them would only add to it, and the envelope takes seconds anyway: the reading
+    // waits until the player has the file.
+    if (!m_waiting.isEmpty() && (!m_player.readPosition().text.isEmpty() || m_player.openFailed()))
+        start();
+}
+
+void VideoAudio::start()
+{
+    const QString videoPath = std::exchange(m_waiting, QString());
     try {
         m_analysis = m_module->open(videoPath);
     } catch (const Failure& error) {
@@ -44,6 +70,7 @@ void VideoAudio::open(const QString& videoPath)
 
 void VideoAudio::drop()
 {
+    m_waiting.clear();
     m_look->stop();
     // Joins the reading thread, which stops after the packet in hand.
     m_analysis.reset();

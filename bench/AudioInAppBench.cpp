@@ -1,12 +1,13 @@
 // The envelope of a one-hour video while the program runs: the main window with the real player, video
 // widget and audio module on the X display (run under Xvfb), the video opened as the user opens it and
 // played while it is analysed. The whole process is pinned to one core, so the analysis, the player and
-// the GUI thread share it. Measured: the longest gap between two ticks of the 1 ms timer while the
-// analysis runs (and from a second after the open, once the player has started), the time from the open
-// until the envelope is complete, and the memory held: the envelope's own frames and the growth of the
-// process's resident memory from just before the open to its end. With --without-analysis SECONDS the same
-// run drops the analysis as soon as the video opens and measures the same for that long, which tells what the
-// analysis adds. Prints one line of JSON.
+// the GUI thread share it. Measured: the longest gap between two ticks of the 1 ms timer from the open until
+// the envelope is complete, also from the moment the player has the file open (when the analysis starts)
+// and from a second after the open, once the player has started; the time from the open until the envelope
+// is complete, and the memory held: the envelope's own frames and the growth of the process's resident
+// memory from just before the open to its end. With --without-analysis SECONDS the same run drops the
+// analysis as soon as the video opens and measures the same for that long, which tells what the analysis
+// adds. Prints one line of JSON.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,24 +55,27 @@ int main(int argc, char** argv)
     BenchWindow window(MpvPlayerOptions{.video = true, .audio = false});  // no sound device here
     TForm1& form = window.form;
 
-    Clock::time_point lastTick{}, opened{}, complete{};
+    Clock::time_point lastTick{}, opened{}, playerOpen{}, complete{};
     EnvelopeState state = EnvelopeState::Reading;
     QString reason;
     int frames = 0;
     double heldMb = 0;
-    double longestGapMs = 0, longestGapPlayingMs = 0;
+    double longestGapMs = 0, longestGapPlayerOpenMs = 0, longestGapPlayingMs = 0;
     int ticks = 0;
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
         const Clock::time_point now = Clock::now();
-        const bool measured = without ? complete == Clock::time_point{}
-                                      : form.audio().analysis() && form.audio().analysis()->running();
-        if (measured && lastTick != Clock::time_point{}) {
+        if (complete == Clock::time_point{} && lastTick != Clock::time_point{}) {
             const double gap = std::chrono::duration<double, std::milli>(now - lastTick).count();
             longestGapMs = std::max(longestGapMs, gap);
+            if (playerOpen != Clock::time_point{})
+                longestGapPlayerOpenMs = std::max(longestGapPlayerOpenMs, gap);
             if (now - opened > PlayerStart)
                 longestGapPlayingMs = std::max(longestGapPlayingMs, gap);
             ++ticks;
         }
+        // The gaps from this tick on; the analysis started at most a tick before.
+        if (playerOpen == Clock::time_point{} && !window.player.readPosition().text.isEmpty())
+            playerOpen = now;
         lastTick = now;
     });
     QTimer done;
@@ -98,9 +102,6 @@ int main(int argc, char** argv)
             heldMb = StatusMegabytes("VmRSS:");
             app.quit();
         });
-    } else if (!form.audio().analysis()) {
-        std::fprintf(stderr, "no analysis: %s\n", qPrintable(form.Label2->text()));
-        return 1;
     }
     form.StartTimeButton->click();  // plays, as F9 does
     if (!without)
@@ -108,14 +109,17 @@ int main(int argc, char** argv)
     app.exec();
 
     if (!without && state != EnvelopeState::Complete) {
+        if (state == EnvelopeState::Reading)
+            reason = form.Label2->text();
         std::fprintf(stderr, "the hour's envelope failed: %s\n", qPrintable(reason));
         return 1;
     }
     const QJsonObject result{
         {"audio_in_app_hour_s", std::chrono::duration<double>(complete - opened).count()},
         {"audio_in_app_longest_tick_gap_ms", longestGapMs},
+        {"audio_in_app_longest_tick_gap_once_player_open_ms", longestGapPlayerOpenMs},
         {"audio_in_app_longest_tick_gap_after_player_start_ms", longestGapPlayingMs},
-        {"audio_in_app_ticks_while_analysing", ticks},
+        {"audio_in_app_ticks", ticks},
         {"audio_in_app_envelope_mb", frames * double(sizeof(EnvelopeFrame)) / (1024 * 1024)},
         {"audio_in_app_rss_growth_mb", heldMb - before},
         {"audio_in_app_frames", frames},

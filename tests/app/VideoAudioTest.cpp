@@ -1,6 +1,6 @@
 // The sound track's analysis in the main window, with the real audio module and the fake player: it
-// starts at each open and ends at the next or at the close; a video without an envelope says so once
-// in the status line and capture goes on as without it.
+// starts at each open once the player has the file open and ends at the next or at the close; a video
+// without an envelope says so once in the status line and capture goes on as without it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include "app/AudioModule.h"
 #include "app/VideoAudio.h"
 #include "audio/SpeechCorpus.h"
+#include "player/MpvPlayer.h"
 #include "support/TestVideo.h"
 
 namespace {
@@ -42,12 +43,19 @@ protected:
 
     QString status() const { return form.Label2->text(); }
 
-    // Opens a copy of the video in the test's folder, where its subtitle files go.
+    // Opens a copy of the video in the test's folder, where its subtitle files go, and has the player
+    // open it: the reading waits for that.
     void open(const QString& video, const char* name)
     {
         const QString copy = dir.filePath(QString::fromUtf8(name));
         ASSERT_TRUE(QFile::copy(video, copy));
+        player.positionString.clear();  // as the player has it while it opens a file
         form.opener().open(copy);
+        player.changed();
+        EXPECT_EQ(form.audio().analysis(), nullptr);
+        player.positionString = QStringLiteral("00:00");
+        player.changed();
+        EXPECT_NE(form.audio().analysis(), nullptr);
     }
 
     QTemporaryDir dir;
@@ -80,8 +88,14 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     QTest::keyClick(form.InputEdit, Qt::Key_Return);
     EXPECT_EQ(form.marks().CueCount, 1);
 
-    // The next video's status has no word of the one before.
-    open(TestVideoPath(TestVideo::BlackClip), "black2.mp4");
+    // The next video's status has no word of the one before; one replaced before the player had it open
+    // is never read.
+    const QString replaced = dir.filePath(QStringLiteral("black2.mp4"));
+    ASSERT_TRUE(QFile::copy(TestVideoPath(TestVideo::BlackClip), replaced));
+    player.positionString.clear();
+    form.opener().open(replaced);
+    player.changed();
+    EXPECT_EQ(form.audio().analysis(), nullptr);
     open(SpokenVideoPath(SpokenTrack::Noisy), "noisy.mp4");
     EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
     // A long one dropped part-way by the close: its thread, the only one reading, ends with it.
@@ -91,6 +105,35 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     form.close();
     EXPECT_EQ(form.audio().analysis(), nullptr);
     EXPECT_EQ(threadCount(), threadsReading - 1);
+}
+
+// With the real player: the reading starts once it has the video open, and a video replaced before it had
+// it leaves no reading behind.
+TEST(VideoAudioWithThePlayerTest, StartsOnceThePlayerHasTheVideoAndNeverForOneReplacedAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MpvPlayer player{MpvPlayer::Headless};
+    StyleStore store{dir.filePath(QStringLiteral("config/Cuewright.conf"))};
+    AudioModule module{{QStringLiteral(CUEWRIGHT_AUDIO_MODULE)}};
+    TForm1 form{player, nullptr, nullptr, store, &module};
+    form.show();
+    const QString replaced = dir.filePath(QStringLiteral("long.mp4")),
+                  kept = dir.filePath(QStringLiteral("clean.mp4"));
+    ASSERT_TRUE(QFile::copy(SpokenLongVideoPath(10), replaced));
+    ASSERT_TRUE(QFile::copy(SpokenVideoPath(SpokenTrack::Clean), kept));
+
+    form.opener().open(replaced);
+    EXPECT_EQ(form.audio().analysis(), nullptr);
+    form.opener().open(kept);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form.audio().analysis() && !form.audio().analysis()->running(); }, 60000));
+    EXPECT_FALSE(player.readPosition().text.isEmpty());
+    const AudioAnalysis& analysis = *form.audio().analysis();
+    EXPECT_EQ(analysis.state(), EnvelopeState::Complete);
+    EXPECT_LT(analysis.durationMs(), 60000)
+        << "the envelope of the ten minutes replaced, not of the one kept";
+    EXPECT_EQ(analysis.speech().size(), SpokenTruth().size());
 }
 
 TEST_F(VideoAudioTest, AModuleThatCannotLoadIsNamedInTheStatusLine)
