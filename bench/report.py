@@ -426,6 +426,36 @@ def main(folder, out):
         page.row(f"Speech boundaries, {what}", figure,
                  f"median ≤ {limits[0]} ms, 95th ≤ {limits[1]} ms" if limits else "", met)
 
+    # --- The envelope while the program runs --------------------------------------------------------
+    page.section(
+        "The envelope while the program runs",
+        "`build/bench/bench_audio_in_app`: the main window with the real player, video widget and audio module "
+        "under Xvfb, the whole process pinned to one core; the one-hour spoken video opened as the user opens one "
+        "and played while its envelope is read (the reading starts once the player has the file open). The longest "
+        "gap between two ticks of the 1 ms timer from the player having the file open to the envelope's end, and "
+        "from the open itself; with `--without-analysis 4.8` the same run without the analysis, measured the same "
+        "way for as long. Runs of the two modes interleaved, each a process of its own.",
+        "scripts/own-display.sh /usr/bin/python3 bench/audio_in_app.py build/bench/bench_audio_in_app 5")
+    runs = f.get("audio_in_app") or {}
+    analysed, without = runs.get("analysed") or {}, runs.get("without") or {}
+    gap = analysed.get("audio_in_app_longest_tick_gap_once_player_open_ms")
+    page.row("Longest tick gap while the analysis runs (from the player having the file open to the envelope's end)",
+             spread(gap, "ms"), "≤ 16 ms", verdict(med(gap), 16, unit="ms"))
+    page.row("The same stretch without the analysis",
+             spread(without.get("audio_in_app_longest_tick_gap_once_player_open_ms"), "ms"), "", "")
+    page.row("Longest tick gap from the open to the envelope's end",
+             spread(analysed.get("audio_in_app_longest_tick_gap_ms"), "ms"), "", "")
+    page.row("The same without the analysis", spread(without.get("audio_in_app_longest_tick_gap_ms"), "ms"), "", "")
+    hour = analysed.get("audio_in_app_hour_s")
+    page.row("One hour's envelope, from the open until complete, sharing one core with the player",
+             spread(hour, "s"), "< 30 s", verdict(med(hour), 30, unit="s"))
+    page.row("Growth of resident memory from before the open to the envelope's end",
+             spread(analysed.get("audio_in_app_rss_growth_mb"), "MB"), "", "")
+    page.row("The same without the analysis", spread(without.get("audio_in_app_rss_growth_mb"), "MB"), "", "")
+    page.note("In both modes the longest gap from the open lies in the player's own opening of the file (its "
+              "opener thread on the one core), a few ms before it has the file open, where the analysis has not "
+              "started yet.")
+
     load_lines = []
     load_path = os.path.join(folder, "load.txt")
     if os.path.exists(load_path):

@@ -57,6 +57,8 @@ stage "key press to delivery (bench_keys)" 600 "$out/keys.json" "${display[@]}" 
 stage "audio envelope and speech (bench_audio)" 900 "$out/audio.json" "$bin/bench_audio"
 stage "timeline strip (bench_timeline)" 300 "$out/timeline.json" "$bin/bench_timeline" --benchmark_format=json
 stage "timeline strip CPU (bench_timeline_cpu)" 300 "$out/timeline_cpu.json" "${display[@]}" "$bin/bench_timeline_cpu"
+stage "the envelope while the program runs (bench_audio_in_app)" 900 "$out/audio_in_app.json" \
+  "${display[@]}" "$python" "$root/bench/audio_in_app.py" "$bin/bench_audio_in_app" 5
 echo "$(cut -d' ' -f1-3 /proc/loadavg) end" >>"$out/load.txt"
 
 "$python" "$root/bench/report.py" "$out" "$root/BENCHMARKS.md"
