@@ -154,11 +154,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     // notice in the status line: capture goes on as without it.
     m_audio = new VideoAudio(
         m_player, audioModule, [this] { m_timeline->follow(); },
-        [this](const QString& notice) {
-            m_marks.CaptureNotice = notice;
-            m_cycle->showStatus();
-        },
-        this);
+        [this](const QString& notice) { m_cycle->setCaptureNotice(notice); }, this);
     m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
     m_timeline->setAudio([this] { return m_audio->analysis(); });
     m_cycle->setSpeechBoundaries(m_audio->boundaries());

@@ -41,6 +41,12 @@ void setTextIfChanged(QLabel* label, const QString& text)
     if (label->text() != text)
         label->setText(text);
 }
+
+// A mark's time code: the one read with the press where the mark stayed there, as without the reaction time.
+QString MarkText(long double mark, long double pressed, const QString& pressedText)
+{
+    return mark == pressed ? pressedText : TimeCodeFromSeconds(static_cast<double>(mark));
+}
 }  // namespace
 
 CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
@@ -154,9 +160,7 @@ void CaptureCycle::StartTimeButtonClick()
         const QString offeredText = TrimBlanks(m_before->startText);
         const long double offered = IsTimeCode(offeredText) ? TimeCodeToSeconds(offeredText) : 0;
         m_marks.CueStart = placeMark(pressed, offered, m_speech.startNear);
-        m_ui.Edit1->setText(m_marks.CueStart == pressed
-                                ? pressedText
-                                : TimeCodeFromSeconds(static_cast<double>(m_marks.CueStart)));
+        m_ui.Edit1->setText(MarkText(m_marks.CueStart, pressed, pressedText));
     }
     // A start taken before the end of the cue before (sought back, or moved back by the reaction time)
     // loops to nothing until this cue has an end of its own.
@@ -172,8 +176,7 @@ void CaptureCycle::EndTimeButtonClick()
     const long double pressed = m_player.currentPosition();
     const QString pressedText = CurrentTimeCode();
     m_marks.CueEnd = placeMark(pressed, m_marks.CueStart + ShortestCue, m_speech.endNear);
-    m_ui.Edit2->setText(m_marks.CueEnd == pressed ? pressedText
-                                                  : TimeCodeFromSeconds(static_cast<double>(m_marks.CueEnd)));
+    m_ui.Edit2->setText(MarkText(m_marks.CueEnd, pressed, pressedText));
     // Until the player runs past the end, the next cue starts where this one ends: a commit
     // that comes first (a paused player, keys in one burst) must not send the player back.
     m_marks.NextCueStart = m_marks.CueEnd;

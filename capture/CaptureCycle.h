@@ -58,6 +58,8 @@ public:
     void CancelMarks();
     // The marks made so far are the cue's no longer, as after F8: there is nothing to take back.
     void ForgetMarks();
+    // The notice of the capture cycle in the status line; empty: none.
+    void setCaptureNotice(const QString& notice);
     void FocusCueText();
     // A key went down in the cue text box; Enter commits the cue.
     void InputEditKeyDown(int key);
@@ -69,7 +71,6 @@ private:
     // The preview loop's jump back is due: the player is past the end mark, or will be before a
     // seek sent at the next tick could stop it.
     bool loopEndReached() const;
-    void setCaptureNotice(const QString& notice);
     void commit();
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();
