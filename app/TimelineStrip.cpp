@@ -67,6 +67,9 @@ double TimelineStrip::centre(const View& view) const
 
 void TimelineStrip::follow()
 {
+    // The kept speech is known by its analysis's address, which the next video's analysis may reuse.
+    if (!m_audio())
+        m_speech = {};
     // update() itself merges requests; the check spares the paints of an unchanged picture.
     if (m_paintPending || current() == m_painted)
         return;

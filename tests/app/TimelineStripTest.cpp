@@ -134,6 +134,17 @@ protected:
         return shaded;
     }
 
+    // The colours of the column just after the one holding the time, the position in the middle.
+    std::set<QRgb> coloursAt(double seconds, double position)
+    {
+        const QImage image = strip()->grab().toImage();
+        const int x = int(std::floor(column(seconds, position))) + 1;
+        std::set<QRgb> in;
+        for (int y = 0; y < image.height(); ++y)
+            in.insert(image.pixel(x, y));
+        return in;
+    }
+
     // Each column at least one column away from a range's edges is shaded exactly when inside a range;
     // the columns of the lines drawn over everything are left out.
     void expectRanges(const std::vector<Range>& cues, double position, const std::vector<int>& lines)
@@ -218,15 +229,7 @@ TEST_F(TimelineStripTest, DrawsTheEnvelopeBehindTheCuesItsSpeechApartAndHowFarTh
     const double position = 10;
     at(position, "00:10");
 
-    // The colours a column holds.
-    const auto colours = [&](double seconds) {
-        const QImage image = strip()->grab().toImage();
-        const int x = int(std::floor(column(seconds, position))) + 1;
-        std::set<QRgb> in;
-        for (int y = 0; y < image.height(); ++y)
-            in.insert(image.pixel(x, y));
-        return in;
-    };
+    const auto colours = [&](double seconds) { return coloursAt(seconds, position); };
     // Where the progress along the top ends: the last column of its colour, -1 for none.
     const auto progressColumns = [&] {
         const QImage image = strip()->grab().toImage();
@@ -344,6 +347,31 @@ TEST_F(TimelineStripTest, JudgesTheSpeechOnceForTheStretchAroundThePositionWhere
         }
         EXPECT_EQ(audio.judgings, before);
     }
+}
+
+TEST_F(TimelineStripTest, JudgesTheSpeechAfreshForAnAnalysisShownAfterTheOneBeforeWasDropped)
+{
+    // The next video's analysis may be made where the dropped one lay: one object stands for both.
+    FakeAnalysis audio;
+    audio.envelope.assign(3000, EnvelopeFrame{-2000, -2000, -2000});  // 30 s of sound
+    audio.done = int(audio.envelope.size());
+    audio.reading = false;
+    audio.stretches = {{8000, 9500}};
+    openVideo();
+    const double position = 10;
+    at(position, "00:10");
+    const auto speechAt = [&](double seconds) {
+        return coloursAt(seconds, position).contains(TimelineStrip::SpeechColour);
+    };
+    {
+        const AudioShown first(strip(), audio);
+        EXPECT_TRUE(speechAt(9));
+        EXPECT_FALSE(speechAt(12));
+    }
+    audio.stretches = {{11500, 13000}};
+    const AudioShown next(strip(), audio);
+    EXPECT_FALSE(speechAt(9));
+    EXPECT_TRUE(speechAt(12));
 }
 
 }  // namespace
