@@ -17,6 +17,7 @@ constexpr int WheelNotch = 120;  // eighths of a degree: one step of a common mo
 constexpr int CueMargin = 3;     // rows left free above and below a cue's range
 constexpr int CueEdge = 2;       // rows of a range drawn solid; the envelope shows through the rest
 constexpr int CueBodyAlpha = 110;
+constexpr QRgb Background = 0xff202020;
 constexpr double QuietestDb = -60;            // the envelope's scale, from here to full scale
 constexpr qint64 SpeechKeptMarginMs = 30000;  // judged beyond the stretch shown on each side
 }  // namespace
@@ -92,9 +93,10 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     const qint64 from = std::llround((at - Seconds / 2.0) * 1000);
     const qint64 until = std::llround((at + Seconds / 2.0) * 1000);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x20, 0x20, 0x20));
     if (view.audio)
         paintEnvelope(painter, view, from, until);
+    else
+        painter.fillRect(rect(), QColor::fromRgb(Background));
     // A tick a second, longer every fifth, so the distances can be read.
     painter.setPen(QColor(0x60, 0x60, 0x60));
     for (double second = std::ceil(at - Seconds / 2.0); second <= at + Seconds / 2.0; ++second) {
@@ -159,18 +161,20 @@ void TimelineStrip::paintEnvelope(QPainter& painter, const View& view, qint64 fr
              ++c)
             speech[size_t(c)] = true;
 
-    // One column a line, drawn in two batches: one pen change each.
+    // Written into an image of the strip's own, pixel by pixel: a third of the cost of drawing the
+    // columns as lines, at every paint while playing.
+    if (m_envelope.size() != size())
+        m_envelope = QImage(size(), QImage::Format_RGB32);
+    m_envelope.fill(Background);
     const int half = height() / 2;
-    std::vector<QLine> lines[2];  // sound, speech
     for (int c = 0; c < std::min(width(), view.analysedColumn); ++c) {
         const double share = std::clamp((loudest[size_t(c)] / 100.0 - QuietestDb) / -QuietestDb, 0.0, 1.0);
-        if (const int reach = int(std::lround(share * (half - 1))); reach > 0)
-            lines[speech[size_t(c)]].emplace_back(c, half - reach, c, half + reach - 1);
+        const int reach = int(std::lround(share * (half - 1)));
+        const QRgb colour = speech[size_t(c)] ? SpeechColour : SoundColour;
+        for (int y = half - reach; y < half + reach; ++y)
+            reinterpret_cast<QRgb*>(m_envelope.scanLine(y))[c] = colour;
     }
-    for (const bool isSpeech : {false, true}) {
-        painter.setPen(QColor::fromRgb(isSpeech ? SpeechColour : SoundColour));
-        painter.drawLines(lines[isSpeech].data(), int(lines[isSpeech].size()));
-    }
+    painter.drawImage(0, 0, m_envelope);
     if (view.analysedColumn < width())
         painter.fillRect(QRect(std::max(0, view.analysedColumn), 0, width(), height()),
                          QBrush(QColor(0x50, 0x50, 0x50), Qt::BDiagPattern));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -76,6 +77,7 @@ private:
         int framesDone = -1;
         std::vector<SpeechSegment> speech;
     } m_speech;
+    QImage m_envelope;  // the envelope over the background, as last painted
     CueTimeIndex m_index;
     View m_painted;
     bool m_paintPending = false;
