@@ -73,6 +73,12 @@ CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState
 
 QString CaptureCycle::CurrentTimeCode()
 {
+    const MediaPlayer::PositionReading position = readForTimeCode();
+    return TimeCodeFromPosition(position.text, position.seconds);
+}
+
+MediaPlayer::PositionReading CaptureCycle::readForTimeCode()
+{
     if (m_marks.SeekPending) {
         m_player.setCurrentPosition(static_cast<double>(m_marks.ResumePosition));
         m_player.play();
@@ -83,7 +89,7 @@ QString CaptureCycle::CurrentTimeCode()
     m_lastPositionString = position.text;
     tidyBox(m_ui.Edit1);
     tidyBox(m_ui.Edit2);
-    return TimeCodeFromPosition(position.text, position.seconds);
+    return position;
 }
 
 void CaptureCycle::tidyBox(QLineEdit* box)
@@ -118,8 +124,9 @@ void CaptureCycle::setCaptureNotice(const QString& notice)
 void CaptureCycle::Timer1Timer()
 {
     showStatus();
-    CurrentTimeCode();
-    if (!m_lastPositionString.isEmpty() && CurrentTimeCode().size() == 12)
+    // Three time code reads; only the last one's text is shown, so the first two make none.
+    readForTimeCode();
+    if (!m_lastPositionString.isEmpty() && TimeCodeLength(readForTimeCode().text) == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
 
     if (m_marks.CueStart > 0 && m_marks.CueEnd > 0 && m_marks.CueStart < m_marks.CueEnd && loopEndReached()) {

@@ -6,8 +6,8 @@
 
 #include "capture/MarkPlacement.h"
 #include "common/Errors.h"
+#include "player/MediaPlayer.h"
 
-class MediaPlayer;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -67,6 +67,8 @@ public:
     void ResetCapture();
 
 private:
+    // CurrentTimeCode's reading of the player, with all it does on the way, but no time code made.
+    MediaPlayer::PositionReading readForTimeCode();
     void tidyBox(QLineEdit* box);
     // The preview loop's jump back is due: the player is past the end mark, or will be before a
     // seek sent at the next tick could stop it.

@@ -4,13 +4,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "common/Errors.h"
 
-QString MillisecondsText(double seconds)
+namespace {
+constexpr qsizetype MillisecondsLength = 3;
+
+// MillisecondsText's three characters, written to `out`: the timer makes them several times a
+// millisecond, so they go straight into the string that holds them.
+void WriteMilliseconds(double seconds, QChar* out)
 {
+    std::fill_n(out, MillisecondsLength, u'0');
     if (!std::isfinite(seconds))
-        return QStringLiteral("000");
+        return;
     // Scientific form with 14 decimals is the value rounded to 15 significant digits
     // ("d.dddddddddddddde+XX"); the exponent says where the decimal point falls among them.
     char text[32];
@@ -23,24 +30,45 @@ QString MillisecondsText(double seconds)
     const char* e = std::find(text, end, 'e') + 1;
     int exponent = 0;
     std::from_chars(e + (*e == '+'), end, exponent);
-    QString millis(3, u'0');
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < MillisecondsLength; ++i) {
         const int at = exponent + 1 + i;  // the digit's place in `digits`
         if (at >= 0 && at < 15)
-            millis[i] = QLatin1Char(digits[at]);
+            out[i] = QLatin1Char(digits[at]);
     }
+}
+}  // namespace
+
+QString MillisecondsText(double seconds)
+{
+    QString millis(MillisecondsLength, Qt::Uninitialized);
+    WriteMilliseconds(seconds, millis.data());
     return millis;
+}
+
+namespace {
+constexpr std::u16string_view MissingHours = u"00:";
+
+bool LacksHours(const QString& positionString)
+{
+    return positionString.size() == 5;  // mm:ss
+}
+}  // namespace
+
+qsizetype TimeCodeLength(const QString& positionString)
+{
+    return (LacksHours(positionString) ? MissingHours.size() : 0) + positionString.size() + 1 +
+           MillisecondsLength;
 }
 
 QString TimeCodeFromPosition(const QString& positionString, double seconds)
 {
-    QString code;
-    code.reserve(positionString.size() + 7);
-    if (positionString.size() == 5)  // mm:ss
-        code += QLatin1String("00:");
-    code += positionString;
-    code += u',';
-    code += MillisecondsText(seconds);
+    QString code(TimeCodeLength(positionString), Qt::Uninitialized);
+    QChar* out = code.data();
+    if (LacksHours(positionString))
+        out = std::copy(MissingHours.begin(), MissingHours.end(), out);
+    out = std::copy(positionString.begin(), positionString.end(), out);
+    *out++ = u',';
+    WriteMilliseconds(seconds, out);
     return code;
 }
 

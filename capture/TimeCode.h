@@ -14,6 +14,8 @@ QString MillisecondsText(double seconds);
 // The time code for a player position string (mm:ss or hh:mm:ss) and position:
 // "00:" is put in front of the mm:ss form; any other form is joined unchanged.
 QString TimeCodeFromPosition(const QString& positionString, double seconds);
+// The length of the time code TimeCodeFromPosition makes from this position string.
+qsizetype TimeCodeLength(const QString& positionString);
 
 // The time code of an instant given in seconds (not negative): hh:mm:ss,mmm, the milliseconds as
 // MillisecondsText cuts them and the whole seconds from the same rounding.

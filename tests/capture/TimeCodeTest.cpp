@@ -3,6 +3,7 @@
 #include "support/QtPrint.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "capture/TimeCode.h"
@@ -21,8 +22,10 @@ class TimeCodeFromPositionTest : public ::testing::TestWithParam<PositionCase> {
 TEST_P(TimeCodeFromPositionTest, JoinsStringAndMilliseconds)
 {
     const PositionCase& c = GetParam();
-    EXPECT_EQ(TimeCodeFromPosition(QString::fromUtf8(c.positionString), c.seconds),
-              QString::fromUtf8(c.timeCode));
+    const QString positionString = QString::fromUtf8(c.positionString);
+    EXPECT_EQ(TimeCodeFromPosition(positionString, c.seconds), QString::fromUtf8(c.timeCode));
+    // The timer checks a time code's length without making it.
+    EXPECT_EQ(TimeCodeLength(positionString), qsizetype(std::strlen(c.timeCode)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeCodeFromPositionTest,
