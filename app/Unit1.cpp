@@ -30,6 +30,10 @@
 #include "subtitles/VideoOpener.h"
 
 namespace {
+// The position display is painted with the window's other paints at most this often, and by itself
+// once this long has passed without one. A frame at 25 fps comes every 40 ms.
+constexpr int PositionPaintMs = 30;
+constexpr int PositionPaintAloneMs = 60;
 
 const QStringList HelpText = {
     QStringLiteral(u"                 说 明"),
@@ -272,13 +276,21 @@ void TForm1::createControls()
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // The position changes at every tick, a thousand times a second; the screen shows it at
-    // a video frame at a time at most, so the label is painted from a display timer instead.
+    // The position changes at every tick, a thousand times a second; the screen shows it a video frame
+    // at a time at most, so the label is painted along with the frames, or from a timer of its own
+    // while no frame comes.
     Label1->setUpdatesEnabled(false);
+    // Set at every tick, the text costs no rich-text check, no accessibility event (the caption beside it
+    // names it; a screen reader is not told of a thousand changes a second) and no repaint of the panel
+    // under it.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAccessibleName(Label4->text().trimmed().chopped(1));
+    Label1->setAutoFillBackground(true);
     m_positionRefresh = new QTimer(this);
-    m_positionRefresh->setInterval(40);
+    m_positionRefresh->setInterval(PositionPaintAloneMs);
     connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
     m_positionRefresh->start();
+    m_positionPainted.start();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -355,8 +367,8 @@ void TForm1::restWhileIdle()
     if (!m_playerReleased && (m_player.playState() == MediaPlayer::PlayStatePlaying || m_marks.SeekPending))
         return;
     Timer1->stop();
-    m_positionRefresh->stop();
     refreshPositionDisplay();
+    m_positionRefresh->stop();
     m_tickResting = true;
 }
 
@@ -367,6 +379,15 @@ void TForm1::wakeTick()
     m_tickResting = false;
     Timer1->start();
     m_positionRefresh->start();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // The window is about to be painted (a video frame, mostly): the position display goes along in the
+    // same pass rather than in one of its own.
+    if (event->type() == QEvent::UpdateRequest && m_positionPainted.hasExpired(PositionPaintMs))
+        refreshPositionDisplay();
+    return QWidget::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -425,6 +446,8 @@ void TForm1::refreshPositionDisplay()
     if (Label1->text() == m_paintedPosition)
         return;
     m_paintedPosition = Label1->text();
+    m_positionPainted.start();
+    m_positionRefresh->start();  // counts from this paint
     Label1->setUpdatesEnabled(true);
     // Fixed to the text's size, so the text set at every tick asks no layout pass of its panel.
     Label1->setFixedSize(Label1->sizeHint());

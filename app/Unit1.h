@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -99,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
@@ -137,7 +139,8 @@ private:
     VideoPanelMenu* m_videoPanelMenu = nullptr;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     VideoAudio* m_audio;        // the open video's sound track, analysed in the background
-    QTimer* m_positionRefresh;
+    QTimer* m_positionRefresh;  // paints the position display when nothing else in the window is painted
+    QElapsedTimer m_positionPainted;
     QTimer* m_typedPreview;
     QString m_paintedPosition;
     QStringList m_pendingReports;
