@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -30,10 +31,12 @@
 #include "subtitles/VideoOpener.h"
 
 namespace {
-// The position display is painted with the window's other paints at most this often, and by itself
-// once this long has passed without one. A frame at 25 fps comes every 40 ms.
-constexpr int PositionPaintMs = 30;
-constexpr int PositionPaintAloneMs = 60;
+// The position display and the timeline strip are painted with the window's other paints (video frames,
+// 40 ms apart at 25 fps) at most this often, which is every other frame, and by themselves once this long
+// has passed without one. The milliseconds cannot be read at any rate; each paint costs the GUI thread
+// a third of a millisecond.
+constexpr int PositionPaintMs = 70;
+constexpr int PositionPaintAloneMs = 100;
 
 const QStringList HelpText = {
     QStringLiteral(u"                 说 明"),
@@ -286,6 +289,11 @@ void TForm1::createControls()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAccessibleName(Label4->text().trimmed().chopped(1));
     Label1->setAutoFillBackground(true);
+    const QFontMetrics digits(Label1->font());
+    m_positionDigitsEven = true;
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        m_positionDigitsEven =
+            m_positionDigitsEven && digits.horizontalAdvance(QChar(d)) == digits.horizontalAdvance(u'0');
     m_positionRefresh = new QTimer(this);
     m_positionRefresh->setInterval(PositionPaintAloneMs);
     connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
@@ -450,9 +458,23 @@ void TForm1::refreshPositionDisplay()
     m_positionRefresh->start();  // counts from this paint
     Label1->setUpdatesEnabled(true);
     // Fixed to the text's size, so the text set at every tick asks no layout pass of its panel.
-    Label1->setFixedSize(Label1->sizeHint());
+    Label1->setFixedSize(positionDisplaySize());
     Label1->repaint();
     Label1->setUpdatesEnabled(false);
+}
+
+QSize TForm1::positionDisplaySize()
+{
+    // Measuring the text costs more than painting it. Where every digit has one advance, as in the
+    // fonts made for figures, a time code's size depends only on where its digits stand.
+    QString form = Label1->text();
+    for (QChar& c : form)
+        c = c.isDigit() ? QChar(u'0') : c;
+    if (!m_positionDigitsEven || form != m_positionForm) {
+        m_positionForm = form;
+        m_positionSize = Label1->sizeHint();
+    }
+    return m_positionSize;
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -111,6 +111,7 @@ private:
     void FormClose();
     void Timer1Timer();
     void refreshPositionDisplay();
+    QSize positionDisplaySize();
     void restWhileIdle();
     void wakeTick();
     void BitBtn1Click();
@@ -143,6 +144,9 @@ private:
     QElapsedTimer m_positionPainted;
     QTimer* m_typedPreview;
     QString m_paintedPosition;
+    QString m_positionForm;  // the shown text with every digit a 0, as last measured
+    QSize m_positionSize;
+    bool m_positionDigitsEven = false;
     QStringList m_pendingReports;
     bool m_shown = false;
     bool m_playerReleased = false;

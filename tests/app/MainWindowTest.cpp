@@ -558,6 +558,28 @@ TEST_F(MainWindowTest, TimerShowsStatusAndOnlyFullTimeCodes)
     EXPECT_EQ(form.Label1->text(), QStringLiteral("00:01:15,500"));
 }
 
+TEST_F(MainWindowTest, ThePositionDisplayIsSizedToItsText)
+{
+    const auto shows = [&](const QString& text) {
+        return QTest::qWaitFor(
+            [&] { return form.Label1->text() == text && form.Label1->size() == form.Label1->sizeHint(); },
+            5000);
+    };
+    form.Timer1->start();
+    // Paused with no position the display keeps its text, here a short one ...
+    at(0, "");
+    form.Label1->setText(QStringLiteral("9:59"));
+    player.changed();
+    EXPECT_TRUE(shows(QStringLiteral("9:59")));
+    // ... and playing, its size follows each time code of another form.
+    player.state = MediaPlayer::PlayStatePlaying;
+    at(75.5, "01:15");
+    player.changed();
+    EXPECT_TRUE(shows(QStringLiteral("00:01:15,500")));
+    at(3723.25, "01:02:03");
+    EXPECT_TRUE(shows(QStringLiteral("01:02:03,250")));
+}
+
 // While nothing plays and nothing is pending the tick rests; the player's news, a pending resume
 // or a time box to tidy keep it or bring it back, and each of its ticks does what it always did.
 TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
