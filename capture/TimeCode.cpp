@@ -36,6 +36,13 @@ void WriteMilliseconds(double seconds, QChar* out)
             out[i] = QLatin1Char(digits[at]);
     }
 }
+
+constexpr std::u16string_view MissingHours = u"00:";
+
+bool LacksHours(const QString& positionString)
+{
+    return positionString.size() == 5;  // mm:ss
+}
 }  // namespace
 
 QString MillisecondsText(double seconds)
@@ -44,15 +51,6 @@ QString MillisecondsText(double seconds)
     WriteMilliseconds(seconds, millis.data());
     return millis;
 }
-
-namespace {
-constexpr std::u16string_view MissingHours = u"00:";
-
-bool LacksHours(const QString& positionString)
-{
-    return positionString.size() == 5;  // mm:ss
-}
-}  // namespace
 
 qsizetype TimeCodeLength(const QString& positionString)
 {
