@@ -7,6 +7,12 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 
+namespace {
+// What a failed write says, the store's place put for %1: the style's own values are the font settings.
+const QString FontSettingsNotSaved = QStringLiteral(u"无法保存字体设置到 %1");
+const QString SettingNotSaved = QStringLiteral(u"无法保存设置到 %1");
+}  // namespace
+
 StyleStore::StyleStore(QString iniPath) : StyleStore(std::move(iniPath), QSettings::IniFormat) {}
 
 StyleStore StyleStore::forCurrentUser()
@@ -29,7 +35,7 @@ QString StyleStore::ReadStyleValue(const QString& name) const
 
 void StyleStore::WriteStyleValue(const QString& name, const QString& value) const
 {
-    write({{name, value}});
+    write({{name, value}}, SettingNotSaved);
 }
 
 void StyleStore::WriteFirstRunDefaults() const
@@ -41,12 +47,13 @@ void StyleStore::WriteFirstRunDefaults() const
            {"srtFontPosUD", QString()},
            {"srtDefault", QStringLiteral("1")},
            {"srtBord", QStringLiteral("bord0")},
-           {"srtShad", QStringLiteral("Shad3")}});
+           {"srtShad", QStringLiteral("Shad3")}},
+          FontSettingsNotSaved);
 }
 
 void StyleStore::WriteStyleChoice(const QString& choice) const
 {
-    write({{"srtDefault", choice}});
+    write({{"srtDefault", choice}}, FontSettingsNotSaved);
 }
 
 void StyleStore::WriteCurrentStyle(const QString& colorText, const QString& fontName, const QString& sizeText,
@@ -56,10 +63,12 @@ void StyleStore::WriteCurrentStyle(const QString& colorText, const QString& font
            {"srtFontName", fontName},
            {"srtFontSize", sizeText},
            {"srtFontPosL", TrimBlanks(leftText)},
-           {"srtFontPosU", TrimBlanks(topText)}});
+           {"srtFontPosU", TrimBlanks(topText)}},
+          FontSettingsNotSaved);
 }
 
-void StyleStore::write(std::initializer_list<std::pair<QString, QString>> values) const
+void StyleStore::write(std::initializer_list<std::pair<QString, QString>> values,
+                       const QString& failure) const
 {
     if (m_format == QSettings::IniFormat)
         QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -68,5 +77,5 @@ void StyleStore::write(std::initializer_list<std::pair<QString, QString>> values
         settings.setValue(name, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw Failure(QStringLiteral(u"无法保存字体设置到 %1").arg(m_path));
+        throw Failure(failure.arg(m_path));
 }

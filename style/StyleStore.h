@@ -27,8 +27,9 @@ public:
 
 private:
     StyleStore(QString path, QSettings::Format format) : m_path(std::move(path)), m_format(format) {}
-    // Writes the values in order; a store that cannot be written throws Failure naming it.
-    void write(std::initializer_list<std::pair<QString, QString>> values) const;
+    // Writes the values in order; a store that cannot be written throws Failure with the message, the
+    // store's place put for its %1.
+    void write(std::initializer_list<std::pair<QString, QString>> values, const QString& failure) const;
 
     QString m_path;
     QSettings::Format m_format;

@@ -44,11 +44,24 @@ TEST_F(StyleStoreTest, FirstRunDefaultsAndSavesAtTheTopLevel)
     }
 }
 
-TEST_F(StyleStoreTest, UnwritableStoreIsReported)
+TEST_F(StyleStoreTest, UnwritableStoreIsReportedForWhatWasSaved)
 {
     // A folder where the settings file should be: no write can succeed, even as root.
     ASSERT_TRUE(QDir().mkpath(path));
-    EXPECT_THROW(store.WriteStyleChoice(QStringLiteral("1")), Failure);
+    const auto message = [](auto write) {
+        try {
+            write();
+        } catch (const Failure& failure) {
+            return failure.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message([&] { store.WriteStyleChoice(QStringLiteral("1")); }),
+              QStringLiteral(u"无法保存字体设置到 ") + path);
+    // A value of the window's own (a reaction time) is no font setting.
+    EXPECT_EQ(
+        message([&] { store.WriteStyleValue(QStringLiteral("srtReactionTime"), QStringLiteral("300")); }),
+        QStringLiteral(u"无法保存设置到 ") + path);
 }
 
 TEST_F(StyleStoreTest, ReadDocumentStyle)
