@@ -338,6 +338,7 @@ TEST_F(TimelineStripTest, JudgesTheSpeechOnceForTheStretchAroundThePositionWhere
         at(from, qPrintable(positionText(from)));
         strip()->follow();
         settle();
+        strip()->grab();  // the paint that judges the stretch around `from`, whenever the window's own comes
         const int before = audio.judgings;
         for (double position = from + 1; position < from + 10; ++position) {
             at(position, qPrintable(positionText(position)));
