@@ -4,9 +4,10 @@ display this script runs on: the figures of each mode as median (min–max) over
 Usage: audio_in_app.py BENCH_AUDIO_IN_APP [ROUNDS]"""
 
 import json
-import statistics
 import subprocess
 import sys
+
+from app_bench import summarise
 
 # As long as the analysed run's envelope takes, or a little more, so both modes measure the same stretch.
 WITHOUT_SECONDS = "4.8"
@@ -19,13 +20,6 @@ def run(command):
     if done.returncode != 0:
         return {"error": (done.stderr.strip().splitlines() or [f"exit code {done.returncode}"])[-1]}
     return json.loads(done.stdout.strip().splitlines()[-1])
-
-
-def summarise(runs, key):
-    values = [r[key] for r in runs if key in r]
-    return {"median": statistics.median(values) if values else None, "min": min(values, default=None),
-            "max": max(values, default=None), "runs": len(runs),
-            "failed": [r.get("error", "not measured") for r in runs if key not in r]}
 
 
 def main(bench, rounds):
