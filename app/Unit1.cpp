@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/HeldHotKeysBox.h"
@@ -37,6 +41,43 @@ namespace {
 // a third of a millisecond.
 constexpr int PositionPaintMs = 70;
 constexpr int PositionPaintAloneMs = 100;
+// While the video plays, the tick runs whenever what it does can have changed: at once after the player's
+// news (each frame's position among it), a box's change or an input; to the millisecond when the loop's
+// turn or a preview cue's start or end comes; at least this often otherwise. Between those moments a
+// tick would only do what the one before it did, at a thousand wake-ups a second.
+constexpr int PlayingTickMs = 20;
+
+// Calls back before any input to the widgets of one window is handled.
+class InputWatch : public QObject {
+public:
+    InputWatch(QWidget* window, std::function<void()> before)
+        : QObject(window), m_window(window), m_before(std::move(before))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+                m_before();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_before;
+};
 
 const QStringList HelpText = {
     QStringLiteral(u"                 说 明"),
@@ -279,12 +320,12 @@ void TForm1::createControls()
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // The position changes at every tick, a thousand times a second; the screen shows it a video frame
+    // The position changes at every tick, many times a frame; the screen shows it a video frame
     // at a time at most, so the label is painted along with the frames, or from a timer of its own
     // while no frame comes.
     Label1->setUpdatesEnabled(false);
     // Set at every tick, the text costs no rich-text check, no accessibility event (the caption beside it
-    // names it; a screen reader is not told of a thousand changes a second) and no repaint of the panel
+    // names it; a screen reader is not told of every change) and no repaint of the panel
     // under it.
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAccessibleName(Label4->text().trimmed().chopped(1));
@@ -323,6 +364,7 @@ void TForm1::wireHandlers()
     // Each change costs the preview what it changed, so it is shown with the save.
     m_docs.setFormattedChangeListener([this] {
         RunReported(this, [this] { m_preview->documentChanged(); });
+        wakeTick();
         m_timeline->follow();  // the cue list it shows changes along with the formatted document
     });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
@@ -341,9 +383,10 @@ void TForm1::wireHandlers()
     m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    // The tick rests while nothing plays and nothing is pending; the player, or a time box that
-    // changes (the tick tidies them), wakes it.
-    connect(Timer1, &QTimer::timeout, this, [this] { restWhileIdle(); });
+    // The tick rests while nothing plays and nothing is pending, and while playing waits for as long as
+    // it can; the player, a time box that changes (the tick tidies them), an input or the preview's
+    // cues wake it.
+    connect(Timer1, &QTimer::timeout, this, [this] { scheduleTick(); });
     m_player.setChangeListener([this] {
         wakeTick();
         m_audio->playerChanged();
@@ -351,6 +394,10 @@ void TForm1::wireHandlers()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] {
+        catchUpTick();
+        wakeTick();  // the handler may change what the tick shows
+    }));
     Timer1->start();
 }
 
@@ -370,23 +417,44 @@ void TForm1::createTransport()
             [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });
 }
 
-void TForm1::restWhileIdle()
+void TForm1::scheduleTick()
 {
-    if (!m_playerReleased && (m_player.playState() == MediaPlayer::PlayStatePlaying || m_marks.SeekPending))
+    if (m_playerReleased || (m_player.playState() != MediaPlayer::PlayStatePlaying && !m_marks.SeekPending)) {
+        Timer1->stop();
+        refreshPositionDisplay();
+        m_positionRefresh->stop();
+        m_tickResting = true;
         return;
-    Timer1->stop();
-    refreshPositionDisplay();
-    m_positionRefresh->stop();
-    m_tickResting = true;
+    }
+    const long double due = std::min<long double>(m_cycle->tickNeededAt(), m_preview->changesAt());
+    const long double ahead = (due - m_player.currentPosition()) / m_player.speed() * 1000;
+    // Never after the moment: a tick a little early finds nothing yet and the next comes 1 ms later.
+    // Also 1 ms where the wait is not a number (a speed of 0 at the moment itself).
+    Timer1->setInterval(ahead >= PlayingTickMs ? PlayingTickMs
+                        : ahead >= 1           ? static_cast<int>(std::floor(ahead))
+                                               : 1);
 }
 
 void TForm1::wakeTick()
 {
-    if (!m_tickResting || m_playerReleased)
+    if (m_playerReleased)
         return;
-    m_tickResting = false;
-    Timer1->start();
-    m_positionRefresh->start();
+    if (m_tickResting) {
+        m_tickResting = false;
+        Timer1->start(1);
+        m_positionRefresh->start();
+    } else if (Timer1->isActive() && Timer1->remainingTime() > 1) {
+        Timer1->start(1);  // never later than already due, or a stream of news would hold it off
+    }
+}
+
+void TForm1::catchUpTick()
+{
+    // A handler reads what the tick keeps (the position display): as fresh as if it ran every millisecond.
+    if (Timer1->isActive()) {
+        Timer1Timer();
+        scheduleTick();
+    }
 }
 
 bool TForm1::event(QEvent* event)
@@ -411,6 +479,8 @@ void TForm1::WMHotKey(HotKey key)
 {
     if (m_playerReleased)
         return;
+    catchUpTick();
+    wakeTick();
     switch (key) {
     case HotKey::F9:
         if (StartTimeButton->isEnabled()) {
@@ -511,6 +581,7 @@ void TForm1::showTypedCue()
                           FormattedCueLine(m_style.pair(), InputEdit->text(), m_style.CustomStyleActive()));
     else
         m_preview->typingEnded();
+    wakeTick();  // the cues shown may change sooner now
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

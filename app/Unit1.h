@@ -93,7 +93,7 @@ public:
     QLabel* Label3;               // footer
     QPushButton* EditButton;
     QPushButton* ContinueButton;
-    QTimer* Timer1;  // the 1 ms tick: position, preview loop, resume
+    QTimer* Timer1;  // the tick: position, preview loop, resume
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,8 +112,12 @@ private:
     void Timer1Timer();
     void refreshPositionDisplay();
     QSize positionDisplaySize();
-    void restWhileIdle();
+    // After each tick: rests while nothing plays and nothing is pending, else sets when the next is due.
+    void scheduleTick();
+    // Something the tick follows changed: it runs soon, or wakes from its rest.
     void wakeTick();
+    // Before an input: the tick runs now if it is running, as a millisecond's tick would have.
+    void catchUpTick();
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);

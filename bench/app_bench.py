@@ -5,8 +5,9 @@ each run with a fresh home and settings folder:
 - start-up: from spawning the program to the first main window of that process mapped on the
   screen (MapNotify of a top-level window of type normal, watched with `xev -root`);
 - idle memory (VmRSS) and CPU 3 s after that, with any start-up dialog dismissed first;
-- CPU while playing a 640 x 360 25 fps clip: Cuewright (F9) against `mpv --no-config --vo=x11`
-  drawing the same picture size, and Cuewright paused.
+- CPU while playing a 640 x 360 25 fps clip: Cuewright (F9), then looping the marked stretch while a
+  cue is typed (F10), against `mpv --no-config --vo=x11` drawing the same picture size, and Cuewright
+  paused.
 Prints one JSON object: seconds, megabytes and percent of one core, with every run's figure and
 every failed run's reason."""
 
@@ -182,7 +183,7 @@ def start_run(watch, program, work):
 
 
 def cuewright_playing(app_binary, video, work):
-    """Cuewright with the clip opened and paused, then playing (F9)."""
+    """Cuewright with the clip opened and paused, then playing (F9), then looping the cue marked (F10)."""
     app = e2e.App(app_binary, tempfile.mkdtemp(dir=work))
     try:
         app.open_video(video)
@@ -194,6 +195,10 @@ def cuewright_playing(app_binary, video, work):
         run["playing_cpu_pct"] = cpu_percent(app.process)
         if not shown:
             raise RuntimeError("the picture did not change after F9")
+        # The stretch marked is as long as the measurement, so the loop turns within it.
+        e2e.key("F10")
+        time.sleep(0.5)
+        run["looping_cpu_pct"] = cpu_percent(app.process)
         return run
     except (RuntimeError, AssertionError) as error:
         return {"error": str(error)}
@@ -272,7 +277,7 @@ def main(app_binary, parts):
                 elif shutil.which("mpv"):
                     playing[name].append(mpv_playing(watch, video, VIDEO_PANEL, work))
         if "playing" in parts:
-            for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct"):
+            for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct", "looping_cpu_pct"):
                 results[f"cuewright_{key}"] = summarise(playing["cuewright"], key)
             results["mpv_x11_playing_cpu_pct"] = summarise(playing["mpv"], "playing_cpu_pct")
     finally:

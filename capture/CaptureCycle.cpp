@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "capture/CaptureState.h"
@@ -34,7 +36,7 @@ constexpr double SeekLead = 0.010;
 // keeps a length in its time codes.
 constexpr long double ShortestCue = 0.001L;
 
-// The timer does this 1000 times a second: an unchanged text is not set again, and the label is
+// The timer does this many times a frame: an unchanged text is not set again, and the label is
 // sized where it is painted, once a frame.
 void setTextIfChanged(QLabel* label, const QString& text)
 {
@@ -129,25 +131,35 @@ void CaptureCycle::Timer1Timer()
     if (!m_lastPositionString.isEmpty() && TimeCodeLength(readForTimeCode().text) == 12)
         setTextIfChanged(m_ui.Label1, CurrentTimeCode());
 
-    if (m_marks.CueStart > 0 && m_marks.CueEnd > 0 && m_marks.CueStart < m_marks.CueEnd && loopEndReached()) {
+    if (loopArmed() && m_player.currentPosition() > loopTurnsAt()) {
         m_marks.NextCueStart = m_marks.CueEnd + NextCueOffset;
         m_marks.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_marks.NextCueStart));
         m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
     }
 }
 
-bool CaptureCycle::loopEndReached() const
+long double CaptureCycle::tickNeededAt() const
 {
-    const long double position = m_player.currentPosition();
-    if (position > m_marks.CueEnd)
-        return true;
+    if (m_marks.SeekPending)
+        return -std::numeric_limits<long double>::infinity();  // repeated at every tick until it plays
+    return loopArmed() ? loopTurnsAt() : std::numeric_limits<long double>::infinity();
+}
+
+bool CaptureCycle::loopArmed() const
+{
+    return m_marks.CueStart > 0 && m_marks.CueEnd > 0 && m_marks.CueStart < m_marks.CueEnd;
+}
+
+long double CaptureCycle::loopTurnsAt() const
+{
     // The frame on screen is the last one that starts at or before the end, and the next one, which
     // starts after it, is due too soon for a seek sent later to keep it off the screen.
     const MediaPlayer::FrameReading frame = m_player.currentFrame();
     const long double next = static_cast<long double>(frame.start) + frame.step;
-    return frame.step > 0 && frame.start <= m_marks.CueEnd && m_marks.CueEnd < next &&
-           position > next - SeekLead * m_player.speed() &&
-           m_player.playState() == MediaPlayer::PlayStatePlaying;
+    if (frame.step > 0 && frame.start <= m_marks.CueEnd && m_marks.CueEnd < next &&
+        m_player.playState() == MediaPlayer::PlayStatePlaying)
+        return std::min(m_marks.CueEnd, next - SeekLead * m_player.speed());
+    return m_marks.CueEnd;
 }
 
 void CaptureCycle::StartTimeButtonClick()

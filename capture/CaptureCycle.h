@@ -42,6 +42,10 @@ public:
     const QString& LastPositionString() const { return m_lastPositionString; }
 
     void Timer1Timer();
+    // While the player plays, the position at which a tick can next do something of the cycle's
+    // own by time alone: at once while a resume is pending, the loop's turn while a cue loops,
+    // never otherwise (infinity).
+    long double tickNeededAt() const;
     // The status line: the player's status, then what the user must know (a cue not committed,
     // a broken time line in the cue list).
     void showStatus();
@@ -70,9 +74,10 @@ private:
     // CurrentTimeCode's reading of the player, with all it does on the way, but no time code made.
     MediaPlayer::PositionReading readForTimeCode();
     void tidyBox(QLineEdit* box);
-    // The preview loop's jump back is due: the player is past the end mark, or will be before a
-    // seek sent at the next tick could stop it.
-    bool loopEndReached() const;
+    bool loopArmed() const;
+    // The preview loop's jump back is due once the player is past this position: the end mark, or
+    // the moment after which a seek sent at the next tick could not stop the frame after it.
+    long double loopTurnsAt() const;
     void commit();
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();

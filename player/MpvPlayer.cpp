@@ -281,7 +281,7 @@ MediaPlayer::PositionReading MpvPlayer::readPosition() const
     if (!std::holds_alternative<Loaded>(m_file))
         return {QString(), seconds};
     const auto whole = static_cast<long long>(std::floor(seconds));
-    // The timer reads this several times a millisecond; the text changes once a second.
+    // The timer reads this several times a tick; the text changes once a second.
     if (whole != m_positionStringSecond || m_positionString.isEmpty()) {
         const QChar zero(u'0');
         const QString minutesSeconds =

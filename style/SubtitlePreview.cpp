@@ -156,6 +156,13 @@ void SubtitlePreview::followPosition()
         show();
 }
 
+double SubtitlePreview::changesAt() const
+{
+    // followPosition() rounds the position to the millisecond.
+    return m_until == Never ? std::numeric_limits<double>::infinity()
+                            : (static_cast<double>(m_until) - 0.5) / 1000;
+}
+
 void SubtitlePreview::show()
 {
     if (!m_enabled) {

@@ -31,6 +31,9 @@ public:
     // Call often (at every tick): once the position crosses a cue's start or end, the player is
     // given the cues that stand there now. Costs a comparison otherwise.
     void followPosition();
+    // The position, in seconds, from which followPosition() gives the player other cues, playing on
+    // from here; infinity when none come.
+    double changesAt() const;
 
     // Off shows nothing; on shows the document (and the typed cue) again.
     void setEnabled(bool enabled);

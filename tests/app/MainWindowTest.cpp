@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "WindowFixture.h"
+#include "capture/TimeCode.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
 #include "support/ModalWatcher.h"
@@ -615,6 +616,82 @@ TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
     form.Edit2->setText(QStringLiteral(":0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit2->text() == QStringLiteral("00:00:00,000"); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(resting, 5000));
+}
+
+// While the video plays the tick comes when what it does can change, never after: the loop's turn and a
+// preview cue's start or end to the millisecond (at the player's speed), a pending resume at once, and at
+// least every 20 ms otherwise. The fake's position stands still, so each tick sets the same wait.
+TEST_F(MainWindowTest, WhilePlayingTheTickComesWhenItsOutcomeCanChangeNeverLater)
+{
+    openVideo();
+    commitCue(QStringLiteral("Hello"));  // shown over the video from 0.001 s to 2 s
+    player.calls.clear();
+    player.state = MediaPlayer::PlayStatePlaying;
+    struct Case {
+        const char* name;
+        double position, speed;
+        long double cueStart, cueEnd;
+        MediaPlayer::FrameReading frame;
+        bool resumePending;
+        int wait;  // ms
+    };
+    const Case cases[] = {
+        {"nothing due", 10, 1, 0, 0, {}, false, 20},
+        {"the loop's end 12.3 ms on", 10, 1, 8, 10.0123L, {}, false, 12},
+        {"the same at twice the speed", 10, 2, 8, 10.0123L, {}, false, 6},
+        {"the end's frame on screen: the turn comes a seek's lead before the next",
+         10.0145,
+         1,
+         8,
+         10.035L,
+         {10, 0.04},
+         false,
+         15},
+        {"a cue of the preview ends 9.5 ms on", 1.99, 1, 0, 0, {}, false, 9},
+        {"a resume pending", 10, 1, 0, 0, {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        form.Timer1->stop();
+        at(c.position, "00:10");
+        player.speedFactor = c.speed;
+        player.frame = c.frame;
+        form.marks().CueStart = c.cueStart;
+        form.marks().CueEnd = c.cueEnd;
+        form.marks().SeekPending = c.resumePending;
+        form.marks().ResumePosition = c.position;
+        player.state = c.resumePending ? 0 : MediaPlayer::PlayStatePlaying;  // a resume waits for it to play
+        form.Timer1->setInterval(3);                                         // a wait no case sets
+        form.Timer1->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer1->interval() == c.wait; }, Deadline))
+            << c.name << ": waits " << form.Timer1->interval() << " ms";
+        if (!c.resumePending)
+            EXPECT_EQ(player.seekCount(), 0) << c.name << ": no loop yet";
+    }
+}
+
+// An input is handled after the tick that was due before it: F8 takes the position display's text as the
+// start, and it is the position at the press, not at the last frame.
+TEST_F(MainWindowTest, AnInputSeesTheTickThatWasDueBeforeIt)
+{
+    openVideo();
+    form.Timer1->start();
+    const std::function<void()> presses[] = {
+        [&] { hotKey(HotKey::F8); },
+        [&] { QTest::mouseClick(form.ContinueButton, Qt::LeftButton); },
+    };
+    double position = 5;
+    for (const auto& press : presses) {
+        player.state = MediaPlayer::PlayStatePlaying;  // F8 pauses
+        at(position, "00:05");
+        player.changed();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form.Label1->text() == TimeCodeFromSeconds(position); }, Deadline));
+        position += 0.25;
+        at(position, "00:05");  // moved on between frames: the player says nothing
+        press();
+        EXPECT_EQ(form.Edit1->text(), TimeCodeFromSeconds(position));
+        position += 0.25;
+    }
 }
 
 TEST_F(MainWindowTest, CloseReleasesThePlayerAndNothingTouchesItAfter)
