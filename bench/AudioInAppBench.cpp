@@ -1,12 +1,13 @@
 // The envelope of a one-hour video while the program runs: the main window with the real player, video
 // widget and audio module on the X display (run under Xvfb), the video opened as the user opens it and
 // played while it is analysed. The whole process is pinned to one core, so the analysis, the player and
-// the GUI thread share it. Measured: the longest gap between two ticks of the 1 ms timer from the open until
-// the envelope is complete, also from the moment the player has the file open (when the analysis starts)
-// and from a second after the open, once the player has started; the time from the open until the envelope
-// is complete, and the memory held: the envelope's own frames and the growth of the process's resident
-// memory from just before the open to its end. With --without-analysis SECONDS the same run drops the
-// analysis as soon as the video opens and measures the same for that long, which tells what the analysis
+// the GUI thread share it. Measured: the longest gap between two ticks of a 1 ms timer of the benchmark's own
+// on the GUI thread (the window's tick waits as long as it can, so its own gaps say nothing) from the open
+// until the envelope is complete, also from the moment the player has the file open (when the analysis
+// starts) and from a second after the open, once the player has started; the time from the open until the
+// envelope is complete, and the memory held: the envelope's own frames and the growth of the process's
+// resident memory from just before the open to its end. With --without-analysis SECONDS the same run drops
+// the analysis as soon as the video opens and measures the same for that long, which tells what the analysis
 // adds. Prints one line of JSON.
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,10 @@ int main(int argc, char** argv)
     double heldMb = 0;
     double longestGapMs = 0, longestGapPlayerOpenMs = 0, longestGapPlayingMs = 0;
     int ticks = 0;
-    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, &form, [&] {
         const Clock::time_point now = Clock::now();
         if (complete == Clock::time_point{} && lastTick != Clock::time_point{}) {
             const double gap = std::chrono::duration<double, std::milli>(now - lastTick).count();
@@ -93,6 +97,7 @@ int main(int argc, char** argv)
     });
 
     const double before = StatusMegabytes("VmRSS:");
+    probe.start();
     opened = Clock::now();
     form.opener().open(video);
     if (without) {

@@ -47,7 +47,7 @@ MpvPlayer& playingPlayer()
     return *player;
 }
 
-// What the 1 ms timer tick reads: these must stay far below the tick.
+// What the timer tick reads, and reads again before every input: these must stay far below a millisecond.
 void BM_ReadPosition(benchmark::State& bench)
 {
     MpvPlayer& player = playingPlayer();

@@ -436,7 +436,8 @@ def main(folder, out):
         "`build/bench/bench_audio_in_app`: the main window with the real player, video widget and audio module "
         "under Xvfb, the whole process pinned to one core; the one-hour spoken video opened as the user opens one "
         "and played while its envelope is read (the reading starts once the player has the file open). The longest "
-        "gap between two ticks of the 1 ms timer from the player having the file open to the envelope's end, and "
+        "gap between two ticks of a 1 ms timer that the benchmark runs on the GUI thread (how long the thread was "
+        "held up) from the player having the file open to the envelope's end, and "
         "from the open itself; with `--without-analysis 4.8` the same run without the analysis, measured the same "
         "way for as long. Runs of the two modes interleaved, each a process of its own.",
         "scripts/own-display.sh /usr/bin/python3 bench/audio_in_app.py build/bench/bench_audio_in_app 5")
