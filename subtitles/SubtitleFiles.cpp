@@ -69,7 +69,12 @@ void SaveSubtitleText(const QString& path, const QStringList& lines)
     // Encoded piece by piece into one small buffer: a long film's file is megabytes, and
     // a fresh buffer of that size at every save costs more than the write itself.
     constexpr qsizetype Piece = 16384;
+#ifdef Q_OS_WIN
     QStringEncoder encoder(QStringConverter::System);
+#else
+    // What the system code page is here, without the copy Qt's system converter makes at every call.
+    QStringEncoder encoder(QStringConverter::Utf8);
+#endif
     QByteArray buffer(encoder.requiredSpace(Piece), Qt::Uninitialized);
     char* end = buffer.data();
     const auto write = [&] {
