@@ -394,10 +394,7 @@ void TForm1::wireHandlers()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
-    QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] {
-        catchUpTick();
-        wakeTick();  // the handler may change what the tick shows
-    }));
+    QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] { beforeInput(); }));
     Timer1->start();
 }
 
@@ -448,13 +445,15 @@ void TForm1::wakeTick()
     }
 }
 
-void TForm1::catchUpTick()
+void TForm1::beforeInput()
 {
     // A handler reads what the tick keeps (the position display): as fresh as if it ran every millisecond.
+    // A hot key queued to this window passes the input watch too; its second tick finds nothing new.
     if (Timer1->isActive()) {
         Timer1Timer();
         scheduleTick();
     }
+    wakeTick();  // the handler may change what the tick shows
 }
 
 bool TForm1::event(QEvent* event)
@@ -479,8 +478,7 @@ void TForm1::WMHotKey(HotKey key)
 {
     if (m_playerReleased)
         return;
-    catchUpTick();
-    wakeTick();
+    beforeInput();  // also while a dialog holds the keys, where the input watch sees nothing of this window
     switch (key) {
     case HotKey::F9:
         if (StartTimeButton->isEnabled()) {

@@ -116,8 +116,9 @@ private:
     void scheduleTick();
     // Something the tick follows changed: it runs soon, or wakes from its rest.
     void wakeTick();
-    // Before an input: the tick runs now if it is running, as a millisecond's tick would have.
-    void catchUpTick();
+    // Before an input: the tick runs now if it is running, as a millisecond's tick would have, and
+    // again soon after the input.
+    void beforeInput();
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);

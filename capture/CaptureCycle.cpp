@@ -37,7 +37,7 @@ constexpr double SeekLead = 0.010;
 constexpr long double ShortestCue = 0.001L;
 
 // The timer does this many times a frame: an unchanged text is not set again, and the label is
-// sized where it is painted, once a frame.
+// sized where it is painted.
 void setTextIfChanged(QLabel* label, const QString& text)
 {
     if (label->text() != text)
