@@ -664,8 +664,9 @@ TEST_F(MainWindowTest, WhilePlayingTheTickComesWhenItsOutcomeCanChangeNeverLater
         form.Timer1->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer1->interval() == c.wait; }, Deadline))
             << c.name << ": waits " << form.Timer1->interval() << " ms";
-        if (!c.resumePending)
+        if (!c.resumePending) {
             EXPECT_EQ(player.seekCount(), 0) << c.name << ": no loop yet";
+        }
     }
 }
 
