@@ -10,7 +10,7 @@
 #include "audio/AudioAnalysis.h"
 #include "capture/CaptureState.h"
 #include "player/MediaPlayer.h"
-#include "subtitles/SubtitleDocument.h"
+#include "subtitles/CueModel.h"
 
 namespace {
 constexpr int WheelNotch = 120;  // eighths of a degree: one step of a common mouse wheel
@@ -22,7 +22,7 @@ constexpr double QuietestDb = -60;            // the envelope's scale, from here
 constexpr qint64 SpeechKeptMarginMs = 30000;  // judged beyond the stretch shown on each side
 }  // namespace
 
-TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues,
+TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const CueModel& cues,
                              QWidget* parent)
     : QWidget(parent), m_player(player), m_marks(marks), m_cues(cues), m_audio([] { return nullptr; })
 {
@@ -83,7 +83,6 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     const View view = current();
     m_painted = view;
     m_paintPending = false;
-    m_index.follow(m_cues);
 
     const double pps = pixelsPerSecond();
     const double middle = width() / 2.0;
@@ -108,7 +107,7 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     QFont numberFont = font();
     numberFont.setPixelSize(11);
     painter.setFont(numberFont);
-    for (const CueTimeIndex::Cue& cue : m_index.overlapping(from, until)) {
+    for (const CueModel::Cue& cue : m_cues.overlapping(from, until)) {
         // Columns from the one holding the start up to the one before the end's.
         const int left = int(std::floor(x(cue.start / 1000.0)));
         const int right = int(std::floor(x(cue.end / 1000.0)));

@@ -4,13 +4,12 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/CueTimeIndex.h"
 #include "audio/SpeechBoundaries.h"
 
 class AudioAnalysis;
 class MediaPlayer;
 class QPainter;
-class SubtitleDocument;
+class CueModel;
 struct CueMarks;
 
 // About ten seconds either side of the position: the sound's envelope (its speech in a colour of its
@@ -32,7 +31,7 @@ public:
     static constexpr QRgb SoundColour = 0xff707070;  // the envelope where there is no speech
     static constexpr QRgb ProgressColour = 0xff9ab8e8;
 
-    TimelineStrip(MediaPlayer& player, const CueMarks& marks, const SubtitleDocument& cues, QWidget* parent);
+    TimelineStrip(MediaPlayer& player, const CueMarks& marks, const CueModel& cues, QWidget* parent);
 
     // Call at most once a frame, and after the cue list changed: schedules a paint when the picture would
     // differ from the one shown.
@@ -69,7 +68,7 @@ private:
 
     MediaPlayer& m_player;
     const CueMarks& m_marks;
-    const SubtitleDocument& m_cues;
+    const CueModel& m_cues;
     std::function<const AudioAnalysis*()> m_audio;
     struct SpeechKept {
         const AudioAnalysis* audio = nullptr;
@@ -78,7 +77,6 @@ private:
         std::vector<SpeechSegment> speech;
     } m_speech;
     QImage m_envelope;  // the envelope over the background, as last painted
-    CueTimeIndex m_index;
     View m_painted;
     bool m_paintPending = false;
     int m_wheelRest = 0;  // eighths of a degree not yet turned into a second

@@ -19,20 +19,20 @@
 #include <utility>
 
 #include "app/ErrorBox.h"
+#include "app/FontOptionUnit.h"
 #include "app/HeldHotKeysBox.h"
 #include "app/TimelineStrip.h"
 #include "app/TransportKeys.h"
 #include "app/VideoAudio.h"
+#include "app/VideoOpener.h"
 #include "app/VideoPanelMenu.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "capture/MarkSettings.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
-#include "style/FontOptionUnit.h"
 #include "subtitles/CueListEditor.h"
 #include "subtitles/Reopen.h"
-#include "subtitles/VideoOpener.h"
 
 namespace {
 // The position display and the timeline strip are painted with the window's other paints (video frames,
@@ -191,9 +191,10 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
                                                                Label1, StartTimeButton, EndTimeButton},
                                                m_style, m_styleStore, [this] { m_cycle->showStatus(); });
-    m_reopen = std::make_unique<Reopen>(m_names, m_marks, m_docs, *m_editor, m_style, m_styleStore,
-                                        ReopenControls{Edit1, Edit2, Label1},
-                                        [this](const QString& question) { return askYesNo(question); });
+    m_reopen = std::make_unique<Reopen>(
+        m_names, m_marks, m_docs, *m_editor, m_style, m_styleStore, ReopenControls{Edit1, Edit2, Label1},
+        [this](const QString& question) { return askYesNo(question); },
+        [this](const QString& notice) { m_cycle->setCaptureNotice(notice); });
     m_opener = std::make_unique<VideoOpener>(
         m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
         [this] { return QFileDialog::getOpenFileName(this); },
@@ -259,8 +260,8 @@ void TForm1::createControls()
     }
     Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
     // In the free room under the status line.
-    m_timeline = place(new TimelineStrip(m_player, m_marks, m_docs.plain(), Panel1), "TimelineStrip", 32, 450,
-                       355, 26);
+    m_timeline =
+        place(new TimelineStrip(m_player, m_marks, m_docs.cues(), Panel1), "TimelineStrip", 32, 450, 355, 26);
 
     Edit1 = timeBox(Panel1, "Edit1", 419);
     Edit2 = timeBox(Panel1, "Edit2", 563);
@@ -362,10 +363,10 @@ void TForm1::wireHandlers()
     connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
     connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
     // Each change costs the preview what it changed, so it is shown with the save.
-    m_docs.setFormattedChangeListener([this] {
+    m_docs.setChangeListener([this] {
         RunReported(this, [this] { m_preview->documentChanged(); });
         wakeTick();
-        m_timeline->follow();  // the cue list it shows changes along with the formatted document
+        m_timeline->follow();
     });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
@@ -561,7 +562,7 @@ void TForm1::FormShow()
     m_edit.EditMode = false;
     m_style.setCustomStyleActive(false);
     // A damaged stored style is reported, yet the run still starts with the default style.
-    RunReported(this, [this] { m_style.StyleStartup(m_docs.formatted().lines(), m_styleStore); });
+    RunReported(this, [this] { m_style.StyleStartup(m_docs.cues().firstCueFormattedLine(), m_styleStore); });
     m_style.setDefaultPair();
 }
 

@@ -6,10 +6,10 @@
 
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
-#include "style/SubtitlePreview.h"
 #include "subtitles/CueListWidget.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleNames.h"
+#include "subtitles/SubtitlePreview.h"
 
 class AudioModule;
 class CaptureCycle;

@@ -10,11 +10,11 @@
 #include "app/Language.h"
 #include "app/SingleInstance.h"
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
-#include "subtitles/VideoOpener.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include <cstring>
 
 #include "app/VideoAudio.h"
+#include "app/VideoOpener.h"
 #include "audio/SpeechCorpus.h"
-#include "subtitles/VideoOpener.h"
 
 #include "BenchWindow.h"
 #include "ProcessFigures.h"

@@ -71,7 +71,7 @@ void BM_ReadSubtitleFile(benchmark::State& bench)
     }
     SubtitleDocument loaded;
     for (auto _ : bench) {
-        loaded.replaceText(LoadSubtitleText(path));
+        loaded.replaceText(LoadSubtitleText(path).text);
         benchmark::DoNotOptimize(loaded.lineCount());
     }
 }

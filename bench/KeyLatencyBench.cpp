@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
-#include "subtitles/VideoOpener.h"
 
 // After every Qt header: Xlib defines names that Qt uses.
 #include <X11/Xlib.h>

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "capture/CaptureState.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
-#include "subtitles/VideoOpener.h"
 
 #include "BenchWindow.h"
 

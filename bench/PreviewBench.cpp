@@ -18,11 +18,11 @@
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
-#include "style/SubtitlePreview.h"
 #include "subtitles/CueBlock.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
+#include "subtitles/SubtitlePreview.h"
 #include "support/FakePlayer.h"
 #include "support/TestVideo.h"
 
@@ -39,13 +39,17 @@ QStringList fillerDocument(int cues)
     return BenchFormattedCues(cues, 10000);
 }
 
-// Reading every cue of the formatted document, as the preview does when a file is loaded or restyled.
+// Indexing every cue of a loaded document, as the cue model does once for the preview, the strip and the
+// editor when a file is continued.
 void BM_ReadDocumentCues(benchmark::State& bench)
 {
-    const QStringList lines = fillerDocument(static_cast<int>(bench.range(0)));
+    const QString text = fillerDocument(static_cast<int>(bench.range(0))).join(QStringLiteral("\r\n"));
+    CueModel model;
     for (auto _ : bench) {
-        for (qsizetype line = 0, next = 0; line < lines.size(); line = next)
-            benchmark::DoNotOptimize(AssCueAt(lines, line, next));
+        bench.PauseTiming();
+        model.plain().replaceText(text);
+        bench.ResumeTiming();
+        model.follow();
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(bench.range(0)).toStdString());
 }
@@ -59,7 +63,9 @@ void BM_PreviewFollowsACommit(benchmark::State& bench)
     FakePlayer player;
     SubtitlePreview preview{player, docs};
     const int cues = static_cast<int>(bench.range(0));
-    docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QString filler = fillerDocument(cues).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    docs.formatted().replaceText(filler);
+    docs.plain().replaceText(filler);
     preview.documentChanged();
     StylePair pair;
     pair.setDefault();
@@ -70,8 +76,8 @@ void BM_PreviewFollowsACommit(benchmark::State& bench)
         // The new cue follows the others, and the player stands in it, as in the looped stretch.
         const qint64 start = 10000 + 3000LL * (number - 1);
         player.position = (start + 1000) / 1000.0;
-        docs.formatted().appendLines(FormattedCueBlock(
-            number, BenchTimeCode(start), BenchTimeCode(start + 2500), QStringLiteral("new"), pair, false));
+        docs.AppendCueBlock(number, BenchTimeCode(start), BenchTimeCode(start + 2500), QStringLiteral("new"),
+                            pair, false);
         bench.ResumeTiming();
         preview.documentChanged();
     }
@@ -132,8 +138,9 @@ struct Stage {
         preview.typingEnded();
         {
             const DocumentPair::LoadingGuard loading(docs);  // filled without a save per cue
-            docs.formatted().replaceText(fillerDocument(cues).join(QStringLiteral("\r\n")) +
-                                         QStringLiteral("\r\n"));
+            const QString filler = fillerDocument(cues).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            docs.formatted().replaceText(filler);
+            docs.plain().replaceText(filler);
         }
         preview.documentChanged();
         waitFor([&] { return !showsRed(); });

@@ -12,7 +12,7 @@
 #include "audio/SpeechCorpus.h"
 #include "capture/CaptureState.h"
 #include "subtitles/CueBlock.h"
-#include "subtitles/SubtitleDocument.h"
+#include "subtitles/CueModel.h"
 #include "support/FakePlayer.h"
 
 #include "BenchDocuments.h"
@@ -33,7 +33,8 @@ QString plainCues(int cues)
 struct Strip {
     explicit Strip(int cues)
     {
-        plain.replaceText(plainCues(cues));
+        model.plain().replaceText(plainCues(cues));
+        model.follow();
         strip.resize(355, 26);
         marks.CueStart = 1.5;
         // Halfway through the list, where the most cues stand around the position.
@@ -44,8 +45,8 @@ struct Strip {
 
     FakePlayer player;
     CueMarks marks;
-    SubtitleDocument plain;
-    TimelineStrip strip{player, marks, plain, nullptr};
+    CueModel model;
+    TimelineStrip strip{player, marks, model, nullptr};
     QImage image{355, 26, QImage::Format_RGB32};
 };
 
@@ -96,9 +97,10 @@ void BM_FirstPaintAfterLoad(benchmark::State& bench)
     const QString text = plainCues(int(bench.range(0)));
     for (auto _ : bench) {
         bench.PauseTiming();
-        s.plain.clear();
-        s.plain.replaceText(text);
+        s.model.plain().clear();
+        s.model.plain().replaceText(text);
         bench.ResumeTiming();
+        s.model.follow();  // the cue model indexes the load once, for every view of it
         s.paint();
     }
 }
@@ -111,13 +113,14 @@ void BM_PaintAfterACueTextChanged(benchmark::State& bench)
     Strip s(cues);
     s.paint();
     const qsizetype textLine = qsizetype(cues / 2) * 4 + 2;
-    const QString text = s.plain.lines()[textLine];
+    const QString text = s.model.plain().lines()[textLine];
     bool typed = false;
     for (auto _ : bench) {
         bench.PauseTiming();
-        s.plain.setLine(textLine, typed ? text : text + u'x');
+        s.model.plain().setLine(textLine, typed ? text : text + u'x');
         typed = !typed;
         bench.ResumeTiming();
+        s.model.follow();
         s.paint();
     }
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/TimelineStrip.h"
-#include "subtitles/VideoOpener.h"
+#include "app/VideoOpener.h"
 #include "support/TestVideo.h"
 
 #include "BenchWindow.h"

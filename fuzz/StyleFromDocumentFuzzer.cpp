@@ -1,4 +1,4 @@
-// Reading the style back from a formatted document's arbitrary lines, with a real settings
+// Reading the style back from a formatted document's first cue line, arbitrary, with a real settings
 // store on a temporary INI file for the default style.
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include "common/Errors.h"
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
-#include "subtitles/SubtitleDocument.h"
 
 namespace {
 std::unique_ptr<QTemporaryDir> folder;
@@ -38,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool customBefore = data[0] & 1;
-    const QStringList lines = SplitDocumentLines(QString::fromUtf8(FuzzBytes(data + 1, size - 1)));
+    const QString line = QString::fromUtf8(FuzzBytes(data + 1, size - 1));
 
     bool custom = customBefore;
     StyleFields fields;
     try {
-        ReadDocumentStyle(lines, custom, fields, *store);
+        ReadDocumentStyle(line, custom, fields, *store);
     } catch (const ConversionError&) {
         return 0;  // a damaged colour: documented, and the caller reports it
     }
@@ -54,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(fields.fontName == defaults.fontName && fields.sizeText == defaults.sizeText);
         FUZZ_CHECK(fields.leftText == defaults.leftText && fields.topText == defaults.topText);
     } else {
-        // Read at the prefix's fixed widths, never more.
-        FUZZ_CHECK(fields.colorText.size() <= 7 && fields.sizeText.size() <= 2);
-        FUZZ_CHECK(fields.leftText.size() <= 3 && fields.topText.size() <= 3);
+        // Each field stops at its delimiter, so it never takes in the next one or the cue text.
+        FUZZ_CHECK(!fields.colorText.contains(u'>') && !fields.fontName.contains(QStringLiteral("\\fs")));
+        FUZZ_CHECK(!fields.sizeText.contains(QStringLiteral("\\pos(")) && !fields.leftText.contains(u','));
+        FUZZ_CHECK(!fields.topText.contains(QStringLiteral(")\\}")));
         FUZZ_CHECK(fields.colorValue <= 0xFFFFFF);
     }
     return 0;

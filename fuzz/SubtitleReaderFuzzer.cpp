@@ -1,5 +1,5 @@
-// The subtitle file reader on arbitrary bytes: decoding (BOM, UTF-8, GB18030) and the split
-// into lines that a loaded document is made of.
+// The subtitle file reader on arbitrary bytes: decoding (byte-order marks, UTF-8, GB18030, the
+// guessed encoding) and the split into lines that a loaded document is made of.
 
 #include "FuzzCheck.h"
 #include "subtitles/SubtitleDocument.h"
@@ -7,14 +7,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = DecodeSubtitleBytes(FuzzBytes(data, size));
+    const DecodedText decoded = DecodeSubtitleBytes(FuzzBytes(data, size));
+    const QString text = decoded.text;
     const QStringList lines = SplitDocumentLines(text);
 
-    // Every line break ends one line, and a last line without one is kept.
+    // Every line break (CR LF, LF or CR) ends one line, and a last line without one is kept.
     for (const QString& line : lines)
-        FUZZ_CHECK(!line.contains(u'\n'));
-    const qsizetype breaks = text.count(u'\n');
-    FUZZ_CHECK(lines.size() == breaks + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1));
+        FUZZ_CHECK(!line.contains(u'\n') && !line.contains(u'\r'));
+    QString breaksOnly = text;
+    breaksOnly.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const qsizetype breaks = breaksOnly.count(u'\n');
+    FUZZ_CHECK(lines.size() == breaks + (breaksOnly.isEmpty() || breaksOnly.endsWith(u'\n') ? 0 : 1));
 
     // A document loaded from the text writes back the same lines.
     SubtitleDocument doc;
@@ -25,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was read, once saved (UTF-8 on Linux), reads back unchanged; a leading U+FEFF
     // would be taken for a byte-order mark, which the reader drops on purpose.
     if (!text.startsWith(QChar(0xFEFF)))
-        FUZZ_CHECK(DecodeSubtitleBytes(text.toUtf8()) == text);
+        FUZZ_CHECK(DecodeSubtitleBytes(text.toUtf8()).text == text);
     return 0;
 }

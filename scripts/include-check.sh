@@ -6,24 +6,39 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-# The layers, top to bottom: the one place the picture is written down. A folder may include its own
-# headers, those of the folders in its layer and those of every layer below. The subsystems use one
-# another's pieces (the capture state, time codes, documents, style prefixes), so they share a layer;
-# the services under them (the media player, the audio analysis) know nothing of them.
+# The layers, top to bottom: the one place the picture is written down. A file may include its own
+# folder's headers and those of every layer below its own; an include of a layer above fails. Each
+# folder is a layer of its own; a leaf that folders above and below share (the time codes, the capture
+# state) is a layer of its own, named by its path without the extension, below its folder.
 layers=(
   "app"
-  "capture subtitles style"
-  "player audio"
+  "capture"
+  "subtitles"
+  "style"
+  "player"
+  "audio"
+  "capture/CaptureState capture/TimeCode"
   "common"
 )
 above_everything=" tests bench fuzz "
 
 declare -A level
 for i in "${!layers[@]}"; do
-  for folder in ${layers[$i]}; do
-    level[$folder]=$i
+  for unit in ${layers[$i]}; do
+    level[$unit]=$i
   done
 done
+
+# The layer of a file: its own entry where it is a leaf, else its folder's; empty when it is in none.
+layer_of() {
+  local path=$1
+  local unit=${path%.*}
+  if [ -n "${level[$unit]:-}" ]; then
+    echo "${level[$unit]}"
+  else
+    echo "${level[${path%%/*}]:-}"
+  fi
+}
 
 qt_core=$(find /usr/include /usr/local/include -maxdepth 3 -type d -path '*qt6/QtCore' 2>/dev/null | head -n 1)
 if [ -z "$qt_core" ]; then
@@ -57,17 +72,19 @@ fail() {
   failures=$((failures + 1))
 }
 
-# One included header of a file: its folder's layer, and for a core file, that it stays in the core.
+# One included header of a file: its layer, and for a core file, that it stays in the core.
 check() {
-  local file=$1 number=$2 header=$3 folder=${1%%/*}
+  local file=$1 number=$2 header=$3
   case $header in
     \"*/*\")
       header=${header//\"/}
-      local target=${header%%/*}
-      if [ -z "${level[$target]:-}" ]; then
-        fail "$file:$number: includes $header, of $target/, which is in no layer"
-      elif [ "${level[$target]}" -lt "${level[$folder]}" ]; then
-        fail "$file:$number: $folder/ includes $header, of $target/, a layer above it"
+      local target own
+      target=$(layer_of "$header")
+      own=$(layer_of "$file")
+      if [ -z "$target" ]; then
+        fail "$file:$number: includes $header, which is in no layer"
+      elif [ "$target" -lt "$own" ]; then
+        fail "$file:$number: includes $header, of a layer above its own (${layers[$target]})"
       fi
       if [ -n "${core[$file]:-}" ] && [ -z "${core[$header]:-}" ]; then
         fail "$file:$number: a file of cuewright_core includes $header, which is not one"
@@ -87,7 +104,7 @@ check() {
 while read -r file; do
   folder=${file%%/*}
   [[ $above_everything == *" $folder "* ]] && continue
-  if [ -z "${level[$folder]:-}" ]; then
+  if [ -z "$(layer_of "$file")" ]; then
     fail "$file: its folder $folder/ is in no layer of scripts/include-check.sh"
     continue
   fi

@@ -66,40 +66,6 @@ std::optional<qint64> readTime(QStringView s, qsizetype& i)
     return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction;
 }
 
-struct CueTimes {
-    qint64 start;
-    qint64 end;
-};
-
-// "start --> end", blanks around the arrow optional; what follows the end (SRT's
-// coordinates) is ignored when a blank separates it.
-std::optional<CueTimes> readTimeLine(QStringView line)
-{
-    qsizetype i = skipBlanks(line, 0);
-    const auto start = readTime(line, i);
-    if (!start)
-        return {};
-    i = skipBlanks(line, i);
-    if (!line.sliced(i).startsWith(u"-->"))
-        return {};
-    i = skipBlanks(line, i + 3);
-    const auto end = readTime(line, i);
-    if (!end || (i < line.size() && !isBlank(line[i])))
-        return {};
-    return CueTimes{*start, *end};
-}
-
-bool isNumberLine(QStringView line)
-{
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (QChar c : trimmed)
-        if (!isDigit(c))
-            return false;
-    return true;
-}
-
 bool isHexDigit(QChar c)
 {
     return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -260,24 +226,4 @@ QString AssEventText(const QStringList& cueLines)
     QString out;
     appendEventText(out, cueLines, 0, cueLines.size());
     return out;
-}
-
-std::optional<AssCue> AssCueAt(const QStringList& documentLines, qsizetype at, qsizetype& next)
-{
-    next = at + 1;
-    const std::optional<CueTimes> times = readTimeLine(documentLines[at]);
-    if (!times)
-        return {};  // a number line, or a line of a block whose time line is damaged
-    // The text runs to the empty line; a block missing its empty line ends where the
-    // next block's number and time line begin.
-    const qsizetype count = documentLines.size();
-    const qsizetype from = next;
-    while (next < count && !documentLines[next].isEmpty() && !readTimeLine(documentLines[next]) &&
-           !(isNumberLine(documentLines[next]) && next + 1 < count && readTimeLine(documentLines[next + 1])))
-        ++next;
-    if (times->end < times->start)
-        return {};
-    AssCue cue{times->start, times->end, {}};
-    appendEventText(cue.text, documentLines, from, next);
-    return cue;
 }

@@ -17,14 +17,9 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code);
 // and what libass would read as a tag or a line break in the typed text stays literal.
 QString AssEventText(const QStringList& cueLines);
 
-// One cue of the formatted document: from start (included) to end (excluded), in milliseconds.
+// A cue as the preview draws it: from start (included) to end (excluded), in milliseconds.
 struct AssCue {
     qint64 start = 0;
     qint64 end = 0;
     QString text;  // the event text
 };
-
-// The cue whose time line is documentLines[at]; `next` is set to the first line after its text.
-// Nothing when that line is no time line that reads (`next` is then at + 1), or when the cue
-// ends before it starts.
-std::optional<AssCue> AssCueAt(const QStringList& documentLines, qsizetype at, qsizetype& next);

@@ -29,19 +29,19 @@ void CurrentStyle::chooseStyle()
     m_pair.StyleIsDefault = m_fields.isDefault ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void CurrentStyle::StyleStartup(const QStringList& formattedLines, const StyleStore& store)
+void CurrentStyle::StyleStartup(const QString& firstCueLine, const StyleStore& store)
 {
     if (store.ReadStyleValue(QStringLiteral("srtDefault")).isEmpty())
         store.WriteFirstRunDefaults();
-    LoadStyleFromDocument(formattedLines, store);
+    LoadStyleFromDocument(firstCueLine, store);
 }
 
-void CurrentStyle::LoadStyleFromDocument(const QStringList& formattedLines, const StyleStore& store)
+void CurrentStyle::LoadStyleFromDocument(const QString& firstCueLine, const StyleStore& store)
 {
     // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
     StyleFields loaded = m_fields;
     try {
-        ReadDocumentStyle(formattedLines, m_customStyleActive, loaded, store);
+        ReadDocumentStyle(firstCueLine, m_customStyleActive, loaded, store);
     } catch (...) {
         setFields(loaded);
         throw;
@@ -49,8 +49,8 @@ void CurrentStyle::LoadStyleFromDocument(const QStringList& formattedLines, cons
     setFields(loaded);
 }
 
-void CurrentStyle::followDocument(const QStringList& formattedLines, const StyleStore& store)
+void CurrentStyle::followDocument(const QString& firstCueLine, const StyleStore& store)
 {
-    LoadStyleFromDocument(formattedLines, store);
+    LoadStyleFromDocument(firstCueLine, store);
     choosePair();
 }

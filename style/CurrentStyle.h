@@ -28,12 +28,12 @@ public:
     void setCustomStyleActive(bool active) { m_customStyleActive = active; }
 
     // First-run defaults into the store, then the style of the (still empty) document into the fields.
-    void StyleStartup(const QStringList& formattedLines, const StyleStore& store);
-    // The fields from the formatted document's first cue or the stored defaults; may clear
+    void StyleStartup(const QString& firstCueLine, const StyleStore& store);
+    // The fields from the formatted document's first cue line or the stored defaults; may clear
     // CustomStyleActive. A damaged colour throws ConversionError; the fields read before it are set.
-    void LoadStyleFromDocument(const QStringList& formattedLines, const StyleStore& store);
+    void LoadStyleFromDocument(const QString& firstCueLine, const StyleStore& store);
     // That, and the pair follows: the document's custom pair, or else the default pair.
-    void followDocument(const QStringList& formattedLines, const StyleStore& store);
+    void followDocument(const QString& firstCueLine, const StyleStore& store);
 
 private:
     void choosePair();

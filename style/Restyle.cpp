@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "common/Text.h"
 #include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocument.h"
 
 namespace {
 

@@ -5,28 +5,35 @@
 
 namespace {
 
-// The n characters after the first occurrence of a marker (from the line's start when absent).
-QString after(const QString& line, const QString& marker, qsizetype n)
-{
-    return line.mid(line.indexOf(marker) + marker.size(), n);
-}
-
 quint32 colorOf(const QString& colorText)
 {
     return HexTextToColor(colorText.mid(1, 6));
 }
 
+// The text between the first `open` and the first `close` after it; empty where either is missing.
+QString between(const QString& line, qsizetype& at, QStringView open, QStringView close)
+{
+    const qsizetype from = line.indexOf(open, at);
+    if (from < 0)
+        return {};
+    const qsizetype to = line.indexOf(close, from + open.size());
+    if (to < 0)
+        return {};
+    at = to;
+    return line.mid(from + open.size(), to - from - open.size());
+}
+
+// Read by its delimiters, in the order the custom prefix writes them, so a size or a place of any
+// width reads back as it was written.
 void readCustomLine(const QString& line, StyleFields& fields)
 {
-    fields.colorText = line.mid(12, 7);  // just after "<font color="
+    qsizetype at = 0;
+    fields.colorText = between(line, at, u"<font color=", u">");
     fields.colorValue = colorOf(TrimBlanks(fields.colorText));
-    const qsizetype nameLength =
-        line.indexOf(QStringLiteral("\\fs")) - line.indexOf(QStringLiteral("\\fn")) - 3;
-    fields.fontName = nameLength > 0 ? line.mid(24, nameLength) : QString();
-    // Fixed widths, as the prefix is normally written: a size of 8 reads back as "8\".
-    fields.sizeText = after(line, QStringLiteral("fs"), 2);
-    fields.leftText = after(line, QStringLiteral("("), 3);
-    fields.topText = after(line, QStringLiteral(","), 3);
+    fields.fontName = between(line, at, u"{\\fn", u"\\fs");
+    fields.sizeText = between(line, at, u"\\fs", u"\\pos(");
+    fields.leftText = between(line, at, u"\\pos(", u",");
+    fields.topText = between(line, at, u",", u")\\}");
 }
 
 }  // namespace
@@ -56,10 +63,9 @@ void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store)
     fields.topText = CustomTopText;
 }
 
-void ReadDocumentStyle(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
+void ReadDocumentStyle(const QString& line, bool& customStyleActive, StyleFields& fields,
                        const StyleStore& store)
 {
-    const QString line = formattedLines.size() > 2 ? formattedLines[2] : QString();
     if (!line.contains(u'}') || TrimBlanks(line).startsWith(u'{'))
         customStyleActive = false;
     fields.isDefault = !customStyleActive;

@@ -13,10 +13,9 @@ void LoadDefaultStyleFields(StyleFields& fields, const StyleStore& store);
 // throws ConversionError before any field is set.
 void LoadCustomStyleFields(StyleFields& fields, const StyleStore& store);
 
-// Reads the style of the formatted document's first cue line (its line 2) into the fields:
-// a line without a custom prefix clears customStyleActive, and then, as when the flag was
-// already off, the fields take the stored default style. A custom line is read at the
-// fixed places its prefix is written with. A damaged colour throws ConversionError; the
-// fields set before it keep their new values.
-void ReadDocumentStyle(const QStringList& formattedLines, bool& customStyleActive, StyleFields& fields,
+// Reads the style of the formatted document's first cue line into the fields: a line without a
+// custom prefix clears customStyleActive, and then, as when the flag was already off, the fields
+// take the stored default style. A custom line is read by the delimiters its prefix is written
+// with. A damaged colour throws ConversionError; the fields set before it keep their new values.
+void ReadDocumentStyle(const QString& firstCueLine, bool& customStyleActive, StyleFields& fields,
                        const StyleStore& store);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -18,30 +17,6 @@
 #include "subtitles/CueListWidget.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/ReopenText.h"
-
-namespace {
-// Whether a text is nothing but tags ("<…>") and override blocks ("{…}").
-bool isMarkupOnly(const QString& text)
-{
-    static const QRegularExpression markup(QStringLiteral("^(?:<[^>]*>|\\{[^}]*\\})*$"));
-    return markup.match(text).hasMatch();
-}
-
-// A formatted line without a prefix after its plain text changed from oldText to newText:
-// where oldText stands between markup only, it gives way to newText and the markup stays;
-// otherwise the line is the new text.
-QString carryTextEdit(const QString& line, const QString& oldText, const QString& newText)
-{
-    if (oldText.isEmpty())
-        return newText;
-    for (qsizetype at = line.indexOf(oldText); at >= 0; at = line.indexOf(oldText, at + 1)) {
-        const QString after = line.mid(at + oldText.size());
-        if (isMarkupOnly(line.left(at)) && isMarkupOnly(after))
-            return line.left(at) + newText + after;
-    }
-    return newText;
-}
-}  // namespace
 
 CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, DocumentPair& docs,
                              CueListControls controls, CurrentStyle& style, const StyleStore& store,
@@ -142,10 +117,9 @@ void CueListEditor::plainListChanged()
 {
     if (m_mirror.carryingEdit()) {
         const int index = m_mirror.editedLine();
-        const bool wasTimeLine = IsTimeLine(m_edit.EditLineText);
         SyncFormattedLine();
-        checkTimeLine(index,
-                      wasTimeLine || IsTimeLine(m_mirror.line(index)) || m_brokenTimeLines.contains(index));
+        const CueModel::Cue* cue = m_docs.cues().cueAt(index);
+        checkTimeLine(index, (cue && cue->timeLine == index) || m_brokenTimeLines.contains(index));
         return;
     }
     // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
@@ -203,52 +177,26 @@ void CueListEditor::carryEditIntoFormatted()
     // The edited line: for anything typed, the caret's line.
     const int index = m_mirror.editedLine();
     m_edit.EditLineIndex = index;
-    const QString cur = m_mirror.line(index);
-    SubtitleDocument& formatted = m_docs.formatted();
-    if (index >= formatted.lineCount())
+    CueModel& cues = m_docs.cues();
+    if (index >= cues.formatted().lineCount())
         throw Failure(QStringLiteral("The formatted document has no line %1").arg(index));
-
-    if (IsTimeLine(cur)) {
-        QString line = formatted.lines()[index];
-        if (!m_edit.EditLineText.isEmpty())
-            line.replace(m_edit.EditLineText, cur);
-        formatted.setLine(index, line);
-        m_edit.EditLineText = cur;
-        return;
+    // The line's place in its cue decides, not what it holds while it is being typed: a time line
+    // retyped from its first character is still its cue's time line.
+    const CueModel::LineKind kind = cues.kindOf(index);
+    if (kind == CueModel::LineKind::FirstText || kind == CueModel::LineKind::MoreText) {
+        if (!m_ui.UserRichEdit->isHidden())
+            m_edit.EditMode = true;
+        if (!m_edit.EditMode)
+            return;
     }
-    const int timeLine = cueTimeLine(index);
-    if (timeLine < 0)
-        return;
-    if (!m_ui.UserRichEdit->isHidden())
-        m_edit.EditMode = true;
-    if (!m_edit.EditMode)
-        return;
-    if (timeLine == index - 1) {
-        formatted.setLine(index, formattedCueLine(cur));
-    } else {
-        // A further line of the cue has no prefix: it takes the new text, keeping the markup around the old.
-        formatted.setLine(index, carryTextEdit(formatted.lines()[index], m_edit.EditLineText, cur));
-        m_edit.EditLineText = cur;
-    }
-}
-
-int CueListEditor::cueTimeLine(int index) const
-{
-    // A cue runs from its number line to the next empty line; its time line is the first
-    // line there with an arrow, since the arrow of a cue text can only come after it.
-    int start = index;
-    while (start > 0 && !m_mirror.line(start - 1).isEmpty())
-        --start;
-    for (int i = start; i < index; ++i) {
-        if (IsTimeLine(m_mirror.line(i)))
-            return i;
-    }
-    return -1;
+    cues.carryPlainEdit(index, m_mirror.editedLineBefore(),
+                        [this](const QString& cueText) { return formattedCueLine(cueText); });
+    m_edit.EditLineText = m_mirror.line(index);
 }
 
 QString CueListEditor::formattedCueLine(const QString& cueText)
 {
     if (m_style.CustomStyleActive())
-        m_style.followDocument(m_docs.formatted().lines(), m_store);
+        m_style.followDocument(m_docs.cues().firstCueFormattedLine(), m_store);
     return FormattedCueLine(m_style.pair(), cueText, m_style.CustomStyleActive());
 }

@@ -61,8 +61,6 @@ private:
     QString formattedCueLine(const QString& cueText);
     void checkTimeLine(int index, bool timeLinePlace);
     void showBrokenTimeLines();
-    // The time line of the cue that holds line `index` as a text line; -1 when it is none.
-    int cueTimeLine(int index) const;
 
     MediaPlayer& m_player;
     CueMarks& m_marks;

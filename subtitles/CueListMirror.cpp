@@ -136,6 +136,7 @@ void CueListMirror::contentsChanged(int position, int /*removed*/, int added)
 void CueListMirror::carryEdit(int index, const QString& shown)
 {
     m_editedLine = index;
+    m_editedLineBefore = m_doc.lines()[index];
     m_carrying = true;
     m_doc.setLine(index, MergeShownEdit(m_doc.lines()[index], shown));
     m_carrying = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class CueListWidget;
 class SubtitleDocument;
@@ -21,6 +22,8 @@ public:
     // True while the document changes by the user's edit of line editedLine().
     bool carryingEdit() const { return m_carrying; }
     int editedLine() const { return m_editedLine; }
+    // What the edited line held before the edit.
+    const QString& editedLineBefore() const { return m_editedLineBefore; }
 
     // The index of the line that holds the start of the selection.
     int caretLine() const;
@@ -49,4 +52,5 @@ private:
     bool m_carrying = false;
     bool m_broken = false;  // the widget no longer shows any revision of the document
     int m_editedLine = -1;
+    QString m_editedLineBefore;
 };

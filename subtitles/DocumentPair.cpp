@@ -10,15 +10,23 @@
 DocumentPair::DocumentPair(const SubtitleNames& names, ErrorReport report)
     : m_names(names), m_report(std::move(report))
 {
-    m_formatted.setChangeHandler([this] { TempRichEditChange(); });
-    m_plain.setChangeHandler([this] { UserRichEditChange(); });
+    formatted().setChangeHandler([this] { TempRichEditChange(); });
+    plain().setChangeHandler([this] { UserRichEditChange(); });
 }
 
 void DocumentPair::AppendCueBlock(int number, const QString& startCode, const QString& endCode,
                                   const QString& cueText, const StylePair& pair, bool customStyleActive)
 {
-    m_plain.appendLines(PlainCueBlock(number, startCode, endCode, cueText));
-    m_formatted.appendLines(FormattedCueBlock(number, startCode, endCode, cueText, pair, customStyleActive));
+    QStringList plainBlock = PlainCueBlock(number, startCode, endCode, cueText);
+    QStringList formattedBlock =
+        FormattedCueBlock(number, startCode, endCode, cueText, pair, customStyleActive);
+    // Both documents end alike; a block that follows a damaged one must not join it.
+    if (!plain().isEmpty() && !plain().lines().back().isEmpty()) {
+        plainBlock.prepend(QString());
+        formattedBlock.prepend(QString());
+    }
+    plain().appendLines(plainBlock);
+    formatted().appendLines(formattedBlock);
 }
 
 void DocumentPair::save(const SubtitleDocument& doc, const QString& path, SavedAs& saved)
@@ -31,32 +39,42 @@ void DocumentPair::save(const SubtitleDocument& doc, const QString& path, SavedA
     saved = {path, doc.revision(), false};
 }
 
-void DocumentPair::SaveFormattedFile() const
+void DocumentPair::SaveFormattedFile()
 {
-    if (!m_names.SubtitlePath.isEmpty())
-        save(m_formatted, m_names.SubtitlePath, m_formattedSaved);
+    if (m_names.SubtitlePath.isEmpty())
+        return;
+    if (m_backUpBeforeSaving) {
+        CopyToBackup(m_names.SubtitlePath);
+        m_backUpBeforeSaving = false;
+    }
+    save(formatted(), m_names.SubtitlePath, m_formattedSaved);
 }
 
-void DocumentPair::SavePlainFile() const
+void DocumentPair::SavePlainFile()
 {
     if (!m_names.SubtitlePath.isEmpty())
-        save(m_plain, PlainSubtitlePath(m_names), m_plainSaved);
+        save(plain(), PlainSubtitlePath(m_names), m_plainSaved);
 }
 
-void DocumentPair::LoadFormattedFile()
+bool DocumentPair::LoadFormattedFile()
 {
-    m_formatted.replaceText(LoadSubtitleText(m_names.SubtitlePath));
+    const DecodedText loaded = LoadSubtitleText(m_names.SubtitlePath);
+    m_backUpBeforeSaving = !loaded.exact;
+    formatted().replaceText(loaded.text);
+    return loaded.exact;
 }
 
 void DocumentPair::clear()
 {
-    m_formatted.clear();
-    m_plain.clear();
+    formatted().clear();
+    plain().clear();
+    m_cues.follow();
     // Nothing to keep: the files of the next video are written from its first change on.
     m_plainSaved = {};
     m_formattedSaved = {};
-    if (m_formattedChanged)
-        m_formattedChanged();
+    m_backUpBeforeSaving = false;
+    if (m_changed)
+        m_changed();
 }
 
 QStringList DocumentPair::filesBehind() const
@@ -89,7 +107,7 @@ QStringList DocumentPair::saveCopiesTo(const QString& folder) const
     QStringList failures;
     const QString name = m_names.SubtitleFileName;
     for (const auto& [doc, file] :
-         {std::pair{&m_formatted, name}, std::pair{&m_plain, QStringLiteral("NoFormat") + name}}) {
+         {std::pair{&formatted(), name}, std::pair{&plain(), QStringLiteral("NoFormat") + name}}) {
         try {
             SaveSubtitleText(QDir(folder).filePath(file), doc->lines());
         } catch (const FileError& error) {
@@ -103,7 +121,7 @@ void DocumentPair::TempRichEditChange()
 {
     if (m_loadingExisting) {
         // The file is what was just loaded: nothing of the user's is waiting to be written.
-        m_formattedSaved = {m_names.SubtitlePath, m_formatted.revision(), false};
+        m_formattedSaved = {m_names.SubtitlePath, formatted().revision(), false};
     } else {
         // A failure here is dropped on purpose: the save at the end of the commit reports it,
         // and the next change tries again.
@@ -112,23 +130,26 @@ void DocumentPair::TempRichEditChange()
         } catch (const FileError&) {
         }
     }
-    if (m_formattedChanged)
-        m_formattedChanged();
+    if (m_changed)
+        m_changed();
 }
 
 void DocumentPair::UserRichEditChange()
 {
+    m_cues.follow();
     if (m_loadingExisting) {
-        m_plainSaved = {PlainSubtitlePath(m_names), m_plain.revision(), false};
-        return;
+        m_plainSaved = {PlainSubtitlePath(m_names), plain().revision(), false};
+    } else {
+        if (m_plainEditSync)
+            m_plainEditSync();
+        // Reported here rather than thrown, so a commit that meets a full disk still appends
+        // its formatted block and the two documents keep matching line for line.
+        try {
+            SavePlainFile();
+        } catch (const FileError& error) {
+            m_report(error.message());
+        }
     }
-    if (m_plainEditSync)
-        m_plainEditSync();
-    // Reported here rather than thrown, so a commit that meets a full disk still appends
-    // its formatted block and the two documents keep matching line for line.
-    try {
-        SavePlainFile();
-    } catch (const FileError& error) {
-        m_report(error.message());
-    }
+    if (m_changed)
+        m_changed();
 }

@@ -3,42 +3,45 @@
 #include <functional>
 
 #include "common/Errors.h"
-#include "subtitles/SubtitleDocument.h"
+#include "subtitles/CueModel.h"
 
 struct SubtitleNames;
 struct StylePair;
 
-// The plain cue list and the formatted document, mirrored into their subtitle files
-// after every change.
+// The plain cue list and the formatted document, with the cues they hold, mirrored into their
+// subtitle files after every change.
 class DocumentPair {
 public:
     DocumentPair(const SubtitleNames& names, ErrorReport report);
     DocumentPair(const DocumentPair&) = delete;
     DocumentPair& operator=(const DocumentPair&) = delete;
 
-    SubtitleDocument& plain() { return m_plain; }
-    SubtitleDocument& formatted() { return m_formatted; }
-    const SubtitleDocument& plain() const { return m_plain; }
-    const SubtitleDocument& formatted() const { return m_formatted; }
+    SubtitleDocument& plain() { return m_cues.plain(); }
+    SubtitleDocument& formatted() { return m_cues.formatted(); }
+    const SubtitleDocument& plain() const { return m_cues.plain(); }
+    const SubtitleDocument& formatted() const { return m_cues.formatted(); }
+    // Up to date with both documents whenever a handler or listener runs.
+    CueModel& cues() { return m_cues; }
+    const CueModel& cues() const { return m_cues; }
 
     // Runs after a change of the plain cue list and before its file is saved, so the
     // formatted document takes the user's edit first.
     void setPlainEditSync(std::function<void()> sync) { m_plainEditSync = std::move(sync); }
-    // Told after every change of the formatted document, its load and its emptying included.
-    void setFormattedChangeListener(std::function<void()> listener)
-    {
-        m_formattedChanged = std::move(listener);
-    }
+    // Told after every change of either document, a load and the emptying included.
+    void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
 
-    // Appends the cue's plain block, then its formatted block; each append is one change.
+    // Appends the cue's plain block, then its formatted block; each append is one change. A document
+    // whose last line is not empty (a damaged last cue) first gets the empty line that ends it.
     void AppendCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText,
                         const StylePair& pair, bool customStyleActive);
 
     // Write the document to its file while a subtitle path is set; throw FileError on failure.
-    void SaveFormattedFile() const;
-    void SavePlainFile() const;
-    // The formatted document takes the text of the file at SubtitlePath; throws FileError.
-    void LoadFormattedFile();
+    void SaveFormattedFile();
+    void SavePlainFile();
+    // The formatted document takes the text of the file at SubtitlePath; throws FileError. Where that text
+    // is not exactly what the file holds (some bytes did not read), the file is copied to its backup
+    // before it is first written over; false then.
+    bool LoadFormattedFile();
     // Empties the formatted document, then the plain cue list, writing no file.
     void clear();
 
@@ -81,11 +84,11 @@ private:
 
     const SubtitleNames& m_names;
     ErrorReport m_report;
-    SubtitleDocument m_plain;
-    SubtitleDocument m_formatted;
+    CueModel m_cues;
     std::function<void()> m_plainEditSync;
-    std::function<void()> m_formattedChanged;
-    mutable SavedAs m_plainSaved;
-    mutable SavedAs m_formattedSaved;
+    std::function<void()> m_changed;
+    SavedAs m_plainSaved;
+    SavedAs m_formattedSaved;
     bool m_loadingExisting = false;
+    bool m_backUpBeforeSaving = false;  // the formatted file holds what its document could not read
 };

@@ -1,5 +1,6 @@
 #include "subtitles/Reopen.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,7 +15,8 @@
 #include "subtitles/SubtitleNames.h"
 
 Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
-               CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask)
+               CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask,
+               std::function<void(const QString&)> notice)
     : m_names(names),
       m_marks(marks),
       m_docs(docs),
@@ -22,7 +24,8 @@ Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, 
       m_style(style),
       m_store(store),
       m_ui(controls),
-      m_ask(std::move(ask))
+      m_ask(std::move(ask)),
+      m_notice(std::move(notice))
 {
 }
 
@@ -46,21 +49,26 @@ void Reopen::continueFile()
     m_ui.Label1->setText(m_ui.Edit2->text());
     m_ui.Label1->adjustSize();
     m_marks.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
-    m_marks.CueCount = LastCueNumber(m_docs.formatted().lines());
+    // The next cue is numbered after every number present, a damaged last cue's included.
+    m_marks.CueCount = m_docs.cues().highestNumber();
     // Cues committed next get the file's own prefix form, not the pair the run started with.
     // A style that cannot be read leaves the pair as it is, as a cue-text edit would; a file
     // without cues has no style, and goes on as a new file would.
-    if (m_marks.CueCount == 0)
+    if (m_docs.cues().cues().empty())
         m_style.setCustomStyleActive(false);
     else
-        RunDropped([this] { m_style.followDocument(m_docs.formatted().lines(), m_store); });
+        RunDropped([this] { m_style.followDocument(m_docs.cues().firstCueFormattedLine(), m_store); });
 }
 
 // No file is written meanwhile: the files stay as they are until the first change.
 void Reopen::loadFile()
 {
     const DocumentPair::LoadingGuard loading(m_docs);
-    m_docs.LoadFormattedFile();
+    // Written back, the text would not be the file's: the file is kept as it is before it is changed.
+    if (!m_docs.LoadFormattedFile())
+        m_notice(QStringLiteral(u"字幕文件 %1 有无法识别的字符，修改前原文件将备份为 %2")
+                     .arg(QFileInfo(m_names.SubtitlePath).fileName(),
+                          QFileInfo(BackupPath(m_names.SubtitlePath)).fileName()));
     m_docs.plain().replaceText(m_docs.formatted().text());
     StripStyleMarkup();
     m_editor.EnterEditMode();
@@ -68,9 +76,11 @@ void Reopen::loadFile()
 
 void Reopen::TakeLastCueTimes()
 {
-    const CueTimes last = LastCueTimes(m_docs.formatted().lines());
-    m_ui.Edit1->setText(last.start);
-    m_ui.Edit2->setText(last.end);
+    const CueModel::Cue* last = m_docs.cues().lastTimedCue();
+    const CueTimes codes = last ? TimeLineCodes(m_docs.formatted().lines()[last->timeLine])
+                                : CueTimes{ZeroTimeCode, ZeroTimeCode};
+    m_ui.Edit1->setText(codes.start);
+    m_ui.Edit2->setText(codes.end);
     m_marks.ResumeStartText = m_ui.Edit2->text();
 }
 

@@ -25,17 +25,19 @@ using YesNoQuestion = std::function<bool(const QString& question)>;
 // When the opened video already has a subtitle file: continue it, or start afresh.
 class Reopen {
 public:
-    // The window puts the question to the user through `ask`. Cues committed after a continue get
-    // the file's own style, read into the current style; the continue sets the resume point and the
-    // cue count.
+    // The window puts the question to the user through `ask`, and shows `notice` in the status line. Cues
+    // committed after a continue get the file's own style, read into the current style; the continue sets the
+    // resume point and the cue count.
     Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
-           CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask);
+           CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask,
+           std::function<void(const QString&)> notice);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
     // as backups and starts afresh.
     void OfferExistingSubtitle();
     // The Yes: loads the file into both documents, opens the cue list for editing and
-    // resumes after the last cue. Throws where it fails; the documents save again all the same.
+    // resumes after the last cue. A file that does not read whole is said to be kept as its backup. Throws
+    // where it fails; the documents save again all the same.
     void continueFile();
     // The start and end boxes take the last cue's time codes.
     void TakeLastCueTimes();
@@ -53,4 +55,5 @@ private:
     const StyleStore& m_store;
     ReopenControls m_ui;
     YesNoQuestion m_ask;
+    std::function<void(const QString&)> m_notice;
 };

@@ -22,15 +22,6 @@ QString firstPiece(const QString& text, QChar open)
     return piece.contains(u'\n') ? QString() : piece;
 }
 
-qsizetype lastWellFormedTimeLine(const QStringList& lines)
-{
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (IsWellFormedTimeLine(lines[i]))
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool IsTimeLine(const QString& line)
@@ -61,22 +52,4 @@ bool IsWellFormedTimeLine(const QString& line)
 CueTimes TimeLineCodes(const QString& timeLine)
 {
     return {timeLine.left(CodeLength), timeLine.mid(EndCodeColumn, CodeLength)};
-}
-
-CueTimes LastCueTimes(const QStringList& lines)
-{
-    const qsizetype last = lastWellFormedTimeLine(lines);
-    if (last < 0)
-        return {ZeroTimeCode, ZeroTimeCode};
-    return TimeLineCodes(lines[last]);
-}
-
-int LastCueNumber(const QStringList& lines)
-{
-    const qsizetype last = lastWellFormedTimeLine(lines);
-    bool isNumber = false;
-    const int number = last > 0 ? lines[last - 1].trimmed().toInt(&isNumber) : 0;
-    if (isNumber && number >= 0)
-        return number;
-    return int(std::count_if(lines.begin(), lines.end(), IsWellFormedTimeLine));
 }

@@ -24,11 +24,3 @@ struct CueTimes {
 
 // The time codes where a time line holds them: columns 1-12 and 18-29.
 CueTimes TimeLineCodes(const QString& timeLine);
-
-// The time codes of the last well-formed time line: the last cue's. Lines without one hold
-// no cue, and give the zero time code for both, as a new file would.
-CueTimes LastCueTimes(const QStringList& lines);
-
-// The last cue's sequence number: the number on the line above the last well-formed time
-// line, or, where that line holds no number, how many well-formed time lines there are.
-int LastCueNumber(const QStringList& lines);

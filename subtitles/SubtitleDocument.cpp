@@ -1,22 +1,5 @@
 #include "subtitles/SubtitleDocument.h"
 
-QStringList SplitDocumentLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0) {
-            lines << text.mid(start);
-            break;
-        }
-        const qsizetype lineEnd = end > start && text[end - 1] == u'\r' ? end - 1 : end;
-        lines << text.mid(start, lineEnd - start);
-        start = end + 1;
-    }
-    return lines;
-}
-
 QString SubtitleDocument::text() const
 {
     qsizetype size = 0;

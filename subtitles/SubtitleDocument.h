@@ -3,9 +3,7 @@
 #include <QStringList>
 #include <functional>
 
-// Splits a text into lines at CR LF or LF. A final line break ends the last line and
-// adds no empty line; a last line without one is kept.
-QStringList SplitDocumentLines(const QString& text);
+#include "common/Text.h"
 
 // One subtitle document as a list of lines. Every operation that changes it is one
 // change and calls the change handler once, after the change is made.

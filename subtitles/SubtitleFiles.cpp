@@ -1,11 +1,13 @@
 #include "subtitles/SubtitleFiles.h"
 
+#include <uchardet/uchardet.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
 #include "common/Errors.h"
 #include "subtitles/SubtitleNames.h"
@@ -38,22 +40,114 @@ QString BackupPath(const QString& path)
     return path + QStringLiteral(".bak");
 }
 
-QString DecodeSubtitleBytes(const QByteArray& bytes)
+namespace {
+
+// How many multi-byte UTF-8 sequences the bytes hold, and how many bytes belong to none.
+struct Utf8Count {
+    qsizetype sequences = 0;
+    qsizetype strays = 0;
+};
+
+// The length of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
+int sequenceLength(uchar lead)
 {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString asUtf8 = utf8(body);
-    if (!utf8.hasError())
-        return asUtf8;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+Utf8Count countUtf8(const QByteArray& bytes)
+{
+    Utf8Count count;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const int length = sequenceLength(data[i]);
+        int n = 1;
+        while (length > 1 && n < length && i + n < size && (data[i + n] & 0xC0) == 0x80)
+            ++n;
+        if (length == 1) {
+            ++i;
+        } else if (length > 1 && n == length) {
+            ++count.sequences;
+            i += length;
+        } else {
+            ++count.strays;
+            ++i;
+        }
+    }
+    return count;
+}
+
+// The bytes in an encoding, and whether every one of them read.
+DecodedText decode(const QByteArray& bytes, QStringDecoder decoder)
+{
+    DecodedText decoded{decoder(bytes), true};
+    decoded.exact = !decoder.hasError();
+    return decoded;
+}
+
+// What uchardet takes the bytes for; empty when it cannot tell.
+QByteArray guessedEncoding(const QByteArray& bytes)
+{
+    uchardet_t detector = uchardet_new();
+    QByteArray name;
+    if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
+        uchardet_data_end(detector);
+        name = uchardet_get_charset(detector);
+    }
+    uchardet_delete(detector);
+    return name;
+}
+
+DecodedText decodeWithoutMark(const QByteArray& bytes)
+{
+    DecodedText utf8 = decode(bytes, QStringDecoder(QStringConverter::Utf8));
+    if (utf8.exact)
+        return utf8;
+    // A UTF-8 file that took a stray byte or two (a Latin-1 character pasted in) is still UTF-8: read
+    // in a legacy code page, every character of it would turn to two others.
+    const Utf8Count count = countUtf8(bytes);
+    if (count.sequences > 0 && count.strays * 8 <= count.sequences)
+        return utf8;
 #ifdef Q_OS_WIN
-    QStringDecoder legacy(QStringConverter::System);
+    DecodedText legacy = decode(bytes, QStringDecoder(QStringConverter::System));
 #else
     // Linux systems speak UTF-8; a file that is not UTF-8 most likely comes from a Chinese Windows system.
-    QStringDecoder legacy("GB18030");
+    DecodedText legacy = decode(bytes, QStringDecoder("GB18030"));
 #endif
-    return legacy.isValid() ? legacy(body) : asUtf8;
+    if (legacy.exact)
+        return legacy;
+    QStringDecoder guessed(guessedEncoding(bytes).constData());
+    if (guessed.isValid()) {
+        DecodedText decoded = decode(bytes, std::move(guessed));
+        if (decoded.exact)
+            return decoded;
+    }
+    // Nothing reads it whole: the text with the fewest losses, replacement characters where bytes did
+    // not read.
+    return count.strays <= count.sequences ? utf8 : legacy;
+}
+
+}  // namespace
+
+DecodedText DecodeSubtitleBytes(const QByteArray& bytes)
+{
+    // A Unicode byte-order mark names the encoding; the decoder drops it.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    DecodedText decoded = marked ? decode(bytes, QStringDecoder(*marked)) : decodeWithoutMark(bytes);
+    // A UTF-8 mark put before a body in a legacy code page by an editor that saved it as it found it.
+    if (marked == QStringConverter::Utf8 && !decoded.exact)
+        decoded = decodeWithoutMark(bytes.mid(3));
+    // GB18030's own mark reads as U+FEFF, and a mark over a body in another encoding (a UTF-8 mark on
+    // GB18030 text) is dropped with the body read as what it is: neither is part of the first line.
+    if (decoded.text.startsWith(QChar(0xFEFF)))
+        decoded.text.remove(0, 1);
+    return decoded;
 }
 
 void SaveSubtitleText(const QString& path, const QStringList& lines)
@@ -105,7 +199,7 @@ void SaveSubtitleText(const QString& path, const QStringList& lines)
         throw fail(file.errorString());
 }
 
-QString LoadSubtitleText(const QString& path)
+DecodedText LoadSubtitleText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -145,6 +239,19 @@ void moveToBackup(const QString& path)
 }
 
 }  // namespace
+
+void CopyToBackup(const QString& path)
+{
+    const QString backup = BackupPath(path);
+    const QFileInfo older(backup);
+    if (older.isFile())
+        QFile::rename(backup, agedBackupPath(path, older.lastModified()));
+    QFile original(path);
+    if (QFileInfo::exists(backup) || !original.copy(backup))
+        throw FileError(path, QStringLiteral(u"无法备份字幕文件 %1：%2")
+                                  .arg(path, QFileInfo::exists(backup) ? QStringLiteral(u"备份文件已存在")
+                                                                       : original.errorString()));
+}
 
 void RotateBackups(const SubtitleNames& names)
 {

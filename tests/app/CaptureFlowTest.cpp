@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "style/FontOptionUnit.h"
+#include "app/FontOptionUnit.h"
 
 namespace {
 

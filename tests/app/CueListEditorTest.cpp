@@ -331,16 +331,15 @@ TEST_F(CueListEditorTest, ABrokenTimeLineIsShownUntilItParses)
     }
 }
 
-TEST_F(CueListEditorTest, ASequenceNumberChangeTouchesOnlyThePlainFile)
+// A cue number is the same in both files, whichever the user corrects it in.
+TEST_F(CueListEditorTest, ASequenceNumberChangeReachesBothFiles)
 {
     editTwoCues();
-    const QByteArray formattedBefore = readBytes(file("talk.srt"));
     placeCaret(4);
     typeText(QStringLiteral("0"));
     EXPECT_EQ(plainLines()[4], QStringLiteral("20"));
-    EXPECT_EQ(formattedLines()[4], QStringLiteral("2"));
-    EXPECT_EQ(readBytes(file("talk.srt")), formattedBefore);
-    EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
+    EXPECT_EQ(formattedLines()[4], QStringLiteral("20"));
+    expectFilesMatchDocuments();
 }
 
 TEST_F(CueListEditorTest, NoEditChangesTheNumberOfLines)

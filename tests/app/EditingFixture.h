@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,12 +15,12 @@
 #include <functional>
 
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "style/StyleStore.h"
 #include "subtitles/CueListWidget.h"
 #include "subtitles/DocumentPair.h"
-#include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
 
@@ -97,6 +98,20 @@ protected:
     {
         EXPECT_EQ(readBytes(file("talk.srt")), form.documents().formatted().text().toUtf8());
         EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
+    }
+
+    // F9 and F10 at these positions, the text typed, Enter.
+    void commitCue(double start, const char* startString, double end, const char* endString,
+                   const QString& text)
+    {
+        player.position = start;
+        player.positionString = QString::fromLatin1(startString);
+        form.WMHotKey(HotKey::F9);
+        player.position = end;
+        player.positionString = QString::fromLatin1(endString);
+        form.WMHotKey(HotKey::F10);
+        form.InputEdit->setText(text);
+        QTest::keyClick(form.InputEdit, Qt::Key_Return);
     }
 
     CueListWidget* list() { return form.UserRichEdit; }

@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "style/StyleStore.h"
-#include "subtitles/VideoOpener.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
 

@@ -23,13 +23,13 @@
 #include <clocale>
 
 #include "app/FontAliases.h"
+#include "app/FontOptionUnit.h"
 #include "app/Language.h"
 #include "app/Unit1.h"
 #include "common/Errors.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
-#include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
 #include "subtitles/CueListWidget.h"
 #include "subtitles/SubtitleFiles.h"

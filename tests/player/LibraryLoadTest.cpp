@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "app/Unit1.h"
+#include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
-#include "subtitles/VideoOpener.h"
 #include "support/TestVideo.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "player/MpvVideoWidget.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
-#include "style/SubtitlePreview.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleNames.h"
+#include "subtitles/SubtitlePreview.h"
 #include "support/TestVideo.h"
 
 namespace {

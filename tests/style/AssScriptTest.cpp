@@ -4,18 +4,12 @@
 
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
-#include "subtitles/SubtitleDocument.h"
 
 namespace {
 
 // The invisible character that keeps a typed backslash from starting a tag.
 const QString Guard = QString(QChar(0x2060));
 const QString Custom = QStringLiteral("<font color=#FF0000>{\\fnArial\\fs30\\pos(190,270)\\}");
-
-QStringList lines(const char16_t* text)
-{
-    return SplitDocumentLines(QString::fromUtf16(text));
-}
 
 TEST(AssScript, SrtTimeCodesThatReadAndThoseThatDoNot)
 {
@@ -77,60 +71,6 @@ TEST(AssScript, CueLinesJoinWithBreaksAndKeepTheColourOpen)
 {
     EXPECT_EQ(AssEventText({QStringLiteral("<font color=#0000FF>one"), QStringLiteral("two</font>")}),
               QStringLiteral("{\\c&HFF0000&}one\\Ntwo{\\c&HFFFFFF&}"));
-}
-
-// Every cue of the document as "start-end text", read one after another as the preview does.
-QStringList cues(const QStringList& document)
-{
-    QStringList read;
-    for (qsizetype line = 0, next = 0; line < document.size(); line = next) {
-        if (const std::optional<AssCue> cue = AssCueAt(document, line, next))
-            read << QStringLiteral("%1-%2 %3").arg(cue->start).arg(cue->end).arg(cue->text);
-        EXPECT_GT(next, line);
-    }
-    return read;
-}
-
-TEST(AssScript, DocumentsBecomeCues)
-{
-    const struct {
-        const char* name;
-        QStringList document;
-        QStringList cues;
-    } cases[] = {
-        {"default style",
-         lines(u"1\r\n00:00:01,000 --> "
-               u"00:00:02,500\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>一</b>\r\n\r\n"
-               u"2\r\n00:00:02,500 --> "
-               u"00:00:04,000\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>二</b>\r\n\r\n"),
-         {QStringLiteral(u"1000-2500 {\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}一{\\b0}"),
-          QStringLiteral(u"2500-4000 {\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}二{\\b0}")}},
-        {"custom style",
-         lines(u"1\r\n00:01:00,004 --> 00:01:02,996\r\n<font "
-               u"color=#FF0000>{\\fnArial\\fs30\\pos(190,270)\\}TEXT\r\n\r\n"),
-         {QStringLiteral("60004-62996 {\\c&H0000FF&}{\\fnArial\\fs30\\pos(190,270)\\}TEXT")}},
-        {"damaged blocks left out",
-         lines(u"1\r\nno time line here\r\n\r\n"
-               u"2\r\n00:00:0x,000 --> 00:00:02,000\r\nbad start\r\n\r\n"
-               u"3\r\n00:00:05,000 --> 00:00:04,000\r\nends before it starts\r\n\r\n"
-               u"4\r\n00:00:06,000 -> 00:00:07,000\r\nno arrow\r\n\r\n"
-               u"5\r\n00:00:08,000 --> 00:00:09,000\r\nkept\r\n\r\n"
-               u"6\r\n\r\n"
-               u"00:00:10,000\r\n"),
-         {QStringLiteral("8000-9000 kept")}},
-        {"blocks that lost their empty line, a last block without one, several text lines",
-         lines(u"1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n2\r\n00:00:02,000 --> "
-               u"00:00:03,000\r\nsecond\r\n"
-               u"line two\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20\r\nlast"),
-         {QStringLiteral("1000-2000 first"), QStringLiteral("2000-3000 second\\Nline two"),
-          QStringLiteral("3000-4000 last")}},
-        {"text that looks like an arrow stays text",
-         lines(u"1\r\n00:00:01,000 --> 00:00:02,000\r\na --> b\r\n\r\n"),
-         {QStringLiteral("1000-2000 a --> b")}},
-        {"empty document", {}, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(cues(c.document), c.cues) << c.name;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "app/ErrorBox.h"
+#include "app/FontOptionUnit.h"
 #include "style/CurrentStyle.h"
-#include "style/FontOptionUnit.h"
 #include "style/StyleStore.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleFiles.h"
@@ -31,7 +31,7 @@ protected:
     }
 
     // What the main window's first show does with the style.
-    void startUp() { style.StyleStartup(docs.formatted().lines(), store); }
+    void startUp() { style.StyleStartup(docs.cues().firstCueFormattedLine(), store); }
 
     // Shows the dialog, lets the test act on it once it is up (and no message box is open),
     // and makes sure it is closed afterwards.

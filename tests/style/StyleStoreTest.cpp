@@ -92,20 +92,18 @@ TEST_F(StyleStoreTest, ReadDocumentStyle)
          {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral(u"微软雅黑"), QStringLiteral("24"),
           QStringLiteral("190"), QStringLiteral("270"), false}},
         {"custom line, flag off", customLine, false, false, defaults},
+        // Read by the prefix's delimiters, so any width reads back whole.
         {"size 8",
          QStringLiteral("<font color=#1A2B3C>{\\fnArial\\fs8\\pos(90,1000)\\}Hi"),
          true,
          true,
-         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral("Arial"), QStringLiteral("8\\"),
-          QStringLiteral("90,"), QStringLiteral("100"), false}},
+         {QStringLiteral("#1A2B3C"), 0x3C2B1A, QStringLiteral("Arial"), QStringLiteral("8"),
+          QStringLiteral("90"), QStringLiteral("1000"), false}},
     };
     for (const Case& c : cases) {
-        QStringList lines{"1", "00:00:01,000 --> 00:00:02,000"};
-        if (!c.line.isNull())
-            lines << c.line << "";
         bool active = c.activeBefore;
         StyleFields fields;
-        ReadDocumentStyle(c.line.isNull() ? QStringList() : lines, active, fields, store);
+        ReadDocumentStyle(c.line, active, fields, store);
         EXPECT_EQ(active, c.activeAfter) << c.name;
         EXPECT_EQ(fields.isDefault, c.fields.isDefault) << c.name;
         EXPECT_EQ(fields.colorText, c.fields.colorText) << c.name;
@@ -117,13 +115,41 @@ TEST_F(StyleStoreTest, ReadDocumentStyle)
     }
 }
 
+// A custom prefix written for any size and place reads back as written, so the cues committed after a
+// continue get the very prefix the file's cues carry.
+TEST_F(StyleStoreTest, EveryCustomPrefixReadsBackAsWritten)
+{
+    store.WriteFirstRunDefaults();
+    const QStringList sizes{"1", "8", "18", "99", "100"};
+    const QStringList places{"0", "9", "90", "270", "1000", "9999", "12.5", "."};
+    for (const QString& size : sizes) {
+        for (const QString& left : places) {
+            for (const QString& top : places) {
+                StyleFields written{
+                    QStringLiteral("#FFFF00"), 0x00FFFF, QStringLiteral(u"黑体"), size, left, top, false};
+                StylePair pair;
+                BuildCustomPrefixPair(pair, written);
+                bool active = true;
+                StyleFields read;
+                ReadDocumentStyle(pair.StylePrefix1 + pair.StylePrefix2 + QStringLiteral(u"你好"), active,
+                                  read, store);
+                StylePair again;
+                BuildCustomPrefixPair(again, read);
+                EXPECT_TRUE(active);
+                EXPECT_EQ(again.StylePrefix1 + again.StylePrefix2, pair.StylePrefix1 + pair.StylePrefix2)
+                    << size.toStdString() << " " << left.toStdString() << "," << top.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(StyleStoreTest, DamagedColourFailsAfterTheFieldsBeforeIt)
 {
     QSettings(path, QSettings::IniFormat)
         .setValue(QStringLiteral("srtFontColorD"), QStringLiteral("#GG0000"));
     StyleFields fields;
     bool active = false;
-    EXPECT_THROW(ReadDocumentStyle({}, active, fields, store), ConversionError);
+    EXPECT_THROW(ReadDocumentStyle(QString(), active, fields, store), ConversionError);
     EXPECT_EQ(fields.colorText, QStringLiteral("#GG0000"));
     EXPECT_EQ(fields.fontName, QString());
 }

@@ -4,9 +4,9 @@
 
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
-#include "style/SubtitlePreview.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/SubtitleNames.h"
+#include "subtitles/SubtitlePreview.h"
 #include "support/FakePlayer.h"
 
 namespace {
@@ -18,6 +18,17 @@ protected:
     void commit(int number, const char* start, const char* end, const QString& text)
     {
         docs.AppendCueBlock(number, QLatin1String(start), QLatin1String(end), text, pair, false);
+        preview.documentChanged();
+    }
+
+    // An edit of a line of the plain cue list, carried into the formatted document as the cue list
+    // editor carries it.
+    void edit(qsizetype line, const QString& text)
+    {
+        const QString before = docs.plain().lines()[line];
+        docs.plain().setLine(line, text);
+        docs.cues().carryPlainEdit(
+            line, before, [this](const QString& cueText) { return FormattedCueLine(pair, cueText, false); });
         preview.documentChanged();
     }
 
@@ -93,11 +104,9 @@ TEST_F(SubtitlePreviewTest, ChangesShowAtOnceAndUnchangedOnesSendNothing)
     EXPECT_EQ(overlayCalls(), calls);
 
     // An edited text and an edited time line, as the cue list editor makes them.
-    docs.formatted().setLine(2, FormattedCueLine(pair, QStringLiteral("edited"), false));
-    preview.documentChanged();
+    edit(2, QStringLiteral("edited"));
     EXPECT_EQ(player.overlays.value(0), events({QStringLiteral("edited")}));
-    docs.formatted().setLine(5, QStringLiteral("00:00:01,200 --> 00:00:05,000"));
-    preview.documentChanged();
+    edit(5, QStringLiteral("00:00:01,200 --> 00:00:05,000"));
     EXPECT_EQ(player.overlays.value(0), events({QStringLiteral("edited"), QStringLiteral("later")}));
 
     docs.clear();
@@ -192,20 +201,70 @@ TEST_F(SubtitlePreviewTest, CuesStandingTogetherAreFoundWhateverTheirOrder)
 
 // Whatever changes come one after another, the preview that followed them shows what one that
 // reads the final document afresh shows.
+// A loaded document's cues, drawn each within its times; blocks whose times do not read draw nothing.
+TEST_F(SubtitlePreviewTest, ALoadedDocumentShowsEachCueWithinItsTimes)
+{
+    const struct {
+        const char* name;
+        const char16_t* document;
+        QList<QPair<double, QString>> shown;  // at a position, the event drawn ("" for none)
+    } cases[] = {
+        {"default style",
+         u"1\r\n00:00:01,000 --> 00:00:02,500\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>一</b>\r\n\r\n"
+         u"2\r\n00:00:02,500 --> "
+         u"00:00:04,000\r\n{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>二</b>\r\n\r\n",
+         {{0.5, ""},
+          {1.5, QStringLiteral(u"{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}一{\\b0}")},
+          {2.5, QStringLiteral(u"{\\fn黑体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}二{\\b0}")},
+          {4.0, ""}}},
+        {"custom style",
+         u"1\r\n00:01:00,004 --> 00:01:02,996\r\n<font "
+         u"color=#FF0000>{\\fnArial\\fs30\\pos(190,270)\\}TEXT\r\n\r\n",
+         {{61, QStringLiteral("{\\c&H0000FF&}{\\fnArial\\fs30\\pos(190,270)\\}TEXT")}}},
+        {"damaged blocks left out",
+         u"1\r\nno time line here\r\n\r\n"
+         u"2\r\n00:00:0x,000 --> 00:00:02,000\r\nbad start\r\n\r\n"
+         u"3\r\n00:00:05,000 --> 00:00:04,000\r\nends before it starts\r\n\r\n"
+         u"4\r\n00:00:06,000 -> 00:00:07,000\r\nno arrow\r\n\r\n"
+         u"5\r\n00:00:08,000 --> 00:00:09,000\r\nkept\r\n\r\n"
+         u"6\r\n\r\n"
+         u"00:00:10,000\r\n",
+         {{1.5, ""}, {4.5, ""}, {6.5, ""}, {8.5, "kept"}, {10, ""}}},
+        {"blocks that lost their empty line, a last block without one, several text lines",
+         u"1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n2\r\n00:00:02,000 --> 00:00:03,000\r\nsecond\r\n"
+         u"line two\r\n3\r\n00:00:03,000 --> 00:00:04,000\r\nlast",
+         {{1.5, "first"}, {2.5, "second\\Nline two"}, {3.5, "last"}}},
+        {"text that looks like an arrow stays text",
+         u"1\r\n00:00:01,000 --> 00:00:02,000\r\na --> b\r\n\r\n",
+         {{1.5, "a --> b"}}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.document);
+        docs.formatted().replaceText(text);
+        docs.plain().replaceText(text);
+        preview.documentChanged();
+        for (const auto& [position, event] : c.shown) {
+            at(position);
+            EXPECT_EQ(player.overlays.value(0), event.isEmpty() ? QString() : event + u'\n')
+                << c.name << " at " << position;
+        }
+    }
+}
+
+// Whatever the edits, the preview shows what a preview made afresh over the same documents shows.
 TEST_F(SubtitlePreviewTest, FollowingChangesShowsWhatReadingAfreshShows)
 {
     for (int n = 1; n <= 6; ++n)
         commit(n, qPrintable(QStringLiteral("00:00:%1,000").arg(2 * n, 2, 10, QChar(u'0'))),
                qPrintable(QStringLiteral("00:00:%1,500").arg(2 * n + 1, 2, 10, QChar(u'0'))),
                QStringLiteral("cue %1").arg(n));
-    SubtitleDocument& formatted = docs.formatted();
     const struct {
         qsizetype line;
         const char* text;
     } edits[] = {
         {5, "00:00:03,000 --> 00:00:09,000"},  // a cue made longer
         {6, "changed text"},
-        {9, "not a time line"},                 // a cue lost: its text falls to nobody
+        {9, "not a time line"},                 // a cue's times lost
         {9, "00:00:06,000 --> 00:00:06,900"},   // and found again
         {7, ""},                                // an empty line removed ...
         {7, "a second text line"},              // ... then text where it stood
@@ -213,10 +272,9 @@ TEST_F(SubtitlePreviewTest, FollowingChangesShowsWhatReadingAfreshShows)
         {13, "00:00:20,000 --> 00:00:10,000"},  // ends before it starts
         {0, "00:00:00,500 --> 00:00:30,000"},   // the number line becomes a time line
     };
-    for (const auto& edit : edits) {
-        formatted.setLine(edit.line, QLatin1String(edit.text));
-        preview.documentChanged();
-        commit(100 + int(edit.line), "00:00:07,000", "00:00:07,500", QLatin1String(edit.text));
+    for (const auto& change : edits) {
+        edit(change.line, QLatin1String(change.text));
+        commit(100 + int(change.line), "00:00:07,000", "00:00:07,500", QLatin1String(change.text));
 
         FakePlayer freshPlayer;
         SubtitlePreview fresh(freshPlayer, docs);
@@ -226,7 +284,8 @@ TEST_F(SubtitlePreviewTest, FollowingChangesShowsWhatReadingAfreshShows)
             preview.followPosition();
             fresh.followPosition();
             ASSERT_EQ(player.overlays.value(0), freshPlayer.overlays.value(0))
-                << "after line " << edit.line << " became \"" << edit.text << "\", at " << position << " s";
+                << "after line " << change.line << " became \"" << change.text << "\", at " << position
+                << " s";
         }
     }
 }

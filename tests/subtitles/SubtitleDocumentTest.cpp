@@ -20,7 +20,10 @@ TEST(SplitDocumentLines, LineBreaks)
         {"a\r\n\r\n", {"a", ""}},
         {"\r\n", {""}},
         {"a\n\r\nb", {"a", "", "b"}},
-        {"a\rb\r\n", {"a\rb"}},
+        // Old Mac files end their lines with CR alone.
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb\r\n", {"a", "", "b"}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitDocumentLines(QString::fromLatin1(c.text)), c.lines) << c.text;

@@ -1,4 +1,4 @@
-#include "style/FontOptionUnit.h"
+#include "app/FontOptionUnit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -203,7 +203,7 @@ void TFontOptionForm::FormShow()
     FontNameComboBox->addItems(FontFamilyNames());
     for (int size = 1; size <= 100; ++size)
         FontSizeComboBox->addItem(QString::number(size));
-    m_style.LoadStyleFromDocument(m_docs.formatted().lines(), m_store);
+    m_style.LoadStyleFromDocument(m_docs.cues().firstCueFormattedLine(), m_store);
 }
 
 void TFontOptionForm::PanelColorClick()

@@ -1,4 +1,4 @@
-#include "subtitles/VideoOpener.h"
+#include "app/VideoOpener.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
