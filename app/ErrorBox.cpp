@@ -3,9 +3,11 @@
 #include <QMessageBox>
 
 #include "common/Errors.h"
+#include "common/Log.h"
 
 void ShowErrorBox(QWidget* parent, const QString& message)
 {
+    qCWarning(LogApp).noquote() << message;
     QMessageBox::critical(parent, QStringLiteral("Subwright"), message);
 }
 

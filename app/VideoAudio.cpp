@@ -6,6 +6,7 @@
 
 #include "app/AudioModule.h"
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "player/MediaPlayer.h"
 
 namespace {
@@ -106,5 +107,7 @@ void VideoAudio::look()
 void VideoAudio::tell(const QString& notice)
 {
     m_told = !notice.isEmpty();
+    if (m_told)
+        qCInfo(LogAudio).noquote() << notice;
     m_notice(notice);
 }

@@ -5,6 +5,7 @@
 
 #include "capture/CaptureCycle.h"
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "player/MediaPlayer.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/Reopen.h"
@@ -36,7 +37,7 @@ void VideoOpener::OpenButtonClick()
 void VideoOpener::open(const QString& path)
 {
     // What was done stays done; the open button stays enabled.
-    RunDropped([&] { openSteps(path); });
+    RunDropped(LogSubtitles(), [&] { openSteps(path); });
 }
 
 void VideoOpener::followPlayer()

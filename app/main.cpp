@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
+#include "common/Log.h"
 #include "player/MpvPlayer.h"
 #include "player/MpvVideoWidget.h"
 #include "style/StyleStore.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nameApplication();
     UseProgramLanguage(app);
+    StartLog(DefaultLogPath());
+    qCInfo(LogApp).noquote() << "Cuewright" << QCoreApplication::applicationVersion() << "started";
     const QString video = videoFromCommandLine(app, argv[0]);
     // A second start brings the running window to the front and ends; the video it names is not opened.
     SingleInstance instance;

@@ -10,6 +10,7 @@
 #include "capture/CaptureState.h"
 #include "capture/MarkPlacement.h"
 #include "capture/TimeCode.h"
+#include "common/Log.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
@@ -272,6 +273,7 @@ void CaptureCycle::commit()
     // A time line that SRT readers cannot take would merge the cue into the one before it.
     // The text stays in the box and the marks can be taken anew.
     if (const QString missing = MissingMarks(start, end); !missing.isEmpty()) {
+        qCInfo(LogCapture).noquote() << "nothing committed:" << missing;
         setCaptureNotice(missing);
         m_ui.StartTimeButton->setEnabled(true);
         m_ui.EndTimeButton->setEnabled(true);

@@ -32,6 +32,7 @@ private:
     QString m_path;
 };
 
+#include <QLoggingCategory>
 #include <functional>
 
 // Shows an error's text to the user (the standard error box in the window; a recorder in tests).
@@ -50,11 +51,15 @@ inline void RunReported(const ErrorReport& report, const std::function<void()>& 
     }
 }
 
-// Runs a handler whose errors are dropped on purpose, without a message.
-inline void RunDropped(const std::function<void()>& handler)
+// Runs a handler whose errors are dropped on purpose, without a message on the screen; the log,
+// in the subsystem's category, keeps what was dropped.
+inline void RunDropped(const QLoggingCategory& category, const std::function<void()>& handler)
 {
     try {
         handler();
-    } catch (const std::exception&) {
+    } catch (const Failure& error) {
+        qCInfo(category).noquote() << "dropped:" << error.message();
+    } catch (const std::exception& error) {
+        qCInfo(category).noquote() << "dropped:" << error.what();
     }
 }

@@ -18,6 +18,8 @@
     F(mpv_command_async)                      \
     F(mpv_command_node_async)                 \
     F(mpv_set_property_async)                 \
+    F(mpv_get_property_async)                 \
+    F(mpv_request_log_messages)               \
     F(mpv_render_context_create)              \
     F(mpv_render_context_set_update_callback) \
     F(mpv_render_context_update)              \

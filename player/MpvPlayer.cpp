@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "player/MpvVideoWidget.h"
 
 namespace {
 
 enum Observed : std::uint64_t { TimePos = 1, Pause, EofReached, ContainerFps, VideoOutParams };
+// The replies that describe an opened file for the log.
+enum Described : std::uint64_t { DescribedDuration = 100, DescribedCodec };
 
 // Overlays are drawn in mpv's OSD style, set to the default style an SRT file is given on its
 // 384 x 288 frame: Arial 18, white, a black outline of 2 and a half-transparent shadow of 3,
@@ -142,6 +145,8 @@ void MpvPlayer::start()
     m_lib->mpv_observe_property(mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
     m_lib->mpv_observe_property(mpv, ContainerFps, "container-fps", MPV_FORMAT_DOUBLE);
     m_lib->mpv_observe_property(mpv, VideoOutParams, "video-out-params", MPV_FORMAT_NODE);
+    // mpv's own warnings and errors go to the log.
+    m_lib->mpv_request_log_messages(mpv, "warn");
     const std::map<int, QString> overlays = std::move(unstarted->overlays);
     m_engine = Running{mpv};
     if (m_speed != 1)
@@ -472,6 +477,8 @@ void MpvPlayer::notifyChange() const
 void MpvPlayer::setFile(File file)
 {
     m_file = std::move(file);
+    if (const auto* failed = std::get_if<Failed>(&m_file))
+        qCWarning(LogPlayer).noquote() << "cannot play" << m_path << ":" << failed->reason;
     if (std::holds_alternative<Loaded>(m_file))
         m_fileWatch.start();
     else
@@ -524,6 +531,11 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         next.modified = file.lastModified();
         setTimePos(next, 0);  // not the last file's position, whatever time-pos still says
         setFile(std::move(next));
+        if (mpv_handle* handle = mpv()) {
+            m_described = {};
+            m_lib->mpv_get_property_async(handle, DescribedDuration, "duration", MPV_FORMAT_DOUBLE);
+            m_lib->mpv_get_property_async(handle, DescribedCodec, "video-codec", MPV_FORMAT_STRING);
+        }
         // A failure drops the target; nothing may throw from here.
         if (from.target)
             seekTo(std::get<Loaded>(m_file), *from.target);
@@ -538,6 +550,19 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             // Only a loadfile of ours lets go of a loaded file without an error: the next one is on its way.
             setFile(loadingFile());
         }
+        break;
+    }
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        describeOpened(event);
+        break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto& message = *static_cast<const mpv_event_log_message*>(event.data);
+        const QString text = QString::fromUtf8(message.prefix) + QStringLiteral(": ") +
+                             QString::fromUtf8(message.text).trimmed();
+        if (message.log_level <= MPV_LOG_LEVEL_ERROR)
+            qCCritical(LogPlayer).noquote() << "mpv" << text;
+        else
+            qCWarning(LogPlayer).noquote() << "mpv" << text;
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
@@ -637,4 +662,23 @@ void MpvPlayer::checkFile()
         loaded->warning = QStringLiteral(u"视频文件已被改动，画面可能不对");
     if (loaded->warning != before)
         notifyChange();
+}
+
+void MpvPlayer::describeOpened(const mpv_event& event)
+{
+    const auto& property = *static_cast<const mpv_event_property*>(event.data);
+    if (event.reply_userdata == DescribedDuration)
+        m_described.duration =
+            event.error >= 0 && property.format == MPV_FORMAT_DOUBLE
+                ? QString::number(*static_cast<double*>(property.data), 'f', 3) + QStringLiteral(" s")
+                : QStringLiteral("unknown");
+    else if (event.reply_userdata == DescribedCodec)
+        m_described.codec = event.error >= 0 && property.format == MPV_FORMAT_STRING
+                                ? QString::fromUtf8(*static_cast<char**>(property.data))
+                                : QStringLiteral("none");
+    else
+        return;
+    if (!m_described.duration.isEmpty() && !m_described.codec.isEmpty())
+        qCInfo(LogPlayer).noquote() << "opened" << m_path << "- duration" << m_described.duration
+                                    << "- video codec" << m_described.codec;
 }

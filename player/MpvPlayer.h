@@ -163,6 +163,8 @@ private:
     QString playStateText() const;
     int loadFile();  // mpv's error code
     void videoParamsChanged(const mpv_event_property& property);
+    // A reply to the questions asked of an opened file; the log says what it is once both are in.
+    void describeOpened(const mpv_event& event);
     void sendOverlay(int layer, const QString& events);
     QString errorText(int error) const;
 
@@ -186,4 +188,8 @@ private:
     mutable long long m_positionStringSecond = -1;
 
     VideoSize m_videoSize;
+    struct {
+        QString duration;
+        QString codec;
+    } m_described;
 };

@@ -11,6 +11,7 @@
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
@@ -88,7 +89,7 @@ void CueListEditor::UserRichEditMouseDown()
 
 void CueListEditor::TrackCaretLine()
 {
-    RunDropped([this] { followCaret(); });
+    RunDropped(LogSubtitles(), [this] { followCaret(); });
 }
 
 void CueListEditor::followCaret()
@@ -169,7 +170,7 @@ void CueListEditor::showBrokenTimeLines()
 
 void CueListEditor::SyncFormattedLine()
 {
-    RunDropped([this] { carryEditIntoFormatted(); });
+    RunDropped(LogSubtitles(), [this] { carryEditIntoFormatted(); });
 }
 
 void CueListEditor::carryEditIntoFormatted()

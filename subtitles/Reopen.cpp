@@ -7,6 +7,7 @@
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/CueListEditor.h"
 #include "subtitles/DocumentPair.h"
@@ -57,7 +58,8 @@ void Reopen::continueFile()
     if (m_docs.cues().cues().empty())
         m_style.setCustomStyleActive(false);
     else
-        RunDropped([this] { m_style.followDocument(m_docs.cues().firstCueFormattedLine(), m_store); });
+        RunDropped(LogStyle(),
+                   [this] { m_style.followDocument(m_docs.cues().firstCueFormattedLine(), m_store); });
 }
 
 // No file is written meanwhile: the files stay as they are until the first change.

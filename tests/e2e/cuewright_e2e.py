@@ -185,9 +185,10 @@ def runtime_dir(workdir):
 
 
 def app_env(workdir):
-    """The environment for the app under test: settings and a runtime folder of its own, so that neither a
-    program the user runs nor another test's stands in for it (it runs once per user)."""
-    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_RUNTIME_DIR=runtime_dir(workdir))
+    """The environment for the app under test: settings, a log and a runtime folder of its own, so that neither
+    a program the user runs nor another test's stands in for it (it runs once per user)."""
+    return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_STATE_HOME=os.path.join(workdir, "state"),
+                XDG_RUNTIME_DIR=runtime_dir(workdir))
 
 
 class App:

@@ -3,6 +3,7 @@ focus, F10, type, Enter; both subtitle files byte for byte, the hot key never se
 the other window, the video visible in its panel."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -60,6 +61,13 @@ def main(app_binary, probe_binary):
         with open(probe_log) as f:
             seen = f.read().split()
         assert "F9" not in seen and "F10" not in seen, f"the other window received {seen}"
+
+        # The log a user can send says which program ran and what it opened.
+        with open(os.path.join(work, "state", "Cuewright", "cuewright.log"), encoding="utf-8") as f:
+            log = f.read()
+        assert re.search(r" info cuewright\.app: Cuewright \d+\.\d+ started$", log, re.M), log
+        assert re.search(r" info cuewright\.player: opened " + re.escape(video) + r" - duration \d+\.\d{3} s - video codec h264",
+                         log, re.M), log
         print(f"first cue ok: end {end:.3f} s within [{earliest:.3f}, {latest:.3f}] s, "
               f"{colours} colours in the video panel")
     finally:

@@ -3,7 +3,10 @@
 #include <mpv/client.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -12,6 +15,7 @@
 
 #include <QTest>
 
+#include "common/Log.h"
 #include "player/MpvPlayer.h"
 #include "support/TestVideo.h"
 
@@ -432,6 +436,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"Truncated", TestVideo::Truncated, u"不是能识别的音视频格式，或文件已损坏"},
                       BadInput{"Vanished", TestVideo::Missing, u"文件不存在"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The log says which file was opened, how long it is and its codec, why a file cannot play, and
+// what mpv itself warned of.
+TEST_F(MpvPlayerTest, TheLogSaysWhatWasOpenedAndWhatMpvReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cuewright.log"));
+    StartLog(path);
+    const auto logged = [&path](const QString& pattern) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(file.readAll())
+                   .contains(QRegularExpression(pattern, QRegularExpression::MultilineOption));
+    };
+    openStopped(TestVideo::TextFile);
+    const QString text = QRegularExpression::escape(TestVideoPath(TestVideo::TextFile));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return logged(QStringLiteral("warning cuewright.player: cannot play ") + text); }, Deadline));
+    EXPECT_TRUE(logged(QStringLiteral("(warning|critical) cuewright.player: mpv \\S+: .+$")));
+
+    openStopped(TestVideo::Clip);
+    const QString clip = QRegularExpression::escape(TestVideoPath(TestVideo::Clip));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return logged(QStringLiteral("info cuewright.player: opened ") + clip +
+                          QStringLiteral(" - duration 30\\.000 s - video codec .*264"));
+        },
+        Deadline));
+    StopLog();
+}
 
 TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
 {
