@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -40,9 +41,24 @@ public:
         if (m_onPress)
             m_onPress(key);
     }
+    // What a desktop may say after the claim: the triggers it gave, and why the keys act only in the window.
+    void answer(std::map<HotKey, QString> triggers, QString focusOnlyReason)
+    {
+        m_triggers = std::move(triggers);
+        m_focusOnlyReason = std::move(focusOnlyReason);
+        changed();
+    }
+    QString trigger(HotKey key) const override
+    {
+        const auto given = m_triggers.find(key);
+        return given == m_triggers.end() ? GlobalHotKeys::trigger(key) : given->second;
+    }
+    QString focusOnlyReason() const override { return m_focusOnlyReason; }
 
 private:
     std::function<void(HotKey)> m_onPress;
+    std::map<HotKey, QString> m_triggers;
+    QString m_focusOnlyReason;
 };
 
 // The main window with a fake player and test-pressed hot keys, shown, its timer stopped so
