@@ -7,8 +7,11 @@ Cases:
   absent        no portal on the bus: the one message, and the keys act while the window has the focus.
   no_interface  a portal without global shortcuts (as GNOME 43's): the same.
   declined      the user declines the binding: the same.
+  second_start  a later start brings the running window forward with the activation token a launcher gave
+                it, and says why it cannot without one.
 
-Usage: test_wayland.py APP KEYPROBE CASE. Run as root, sway (which refuses root) runs as nobody."""
+Usage: test_wayland.py APP KEYPROBE CASE [ACTIVATIONTOKEN]. Run as root, sway (which refuses root) runs as
+nobody."""
 
 import json
 import os
@@ -42,7 +45,8 @@ class Stack:
             as_user = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups"]
         config = os.path.join(self.sway_dir, "config")
         with open(config, "w") as f:
-            f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x800\n")
+            # A window that asks with a valid token takes the focus (sway's default marks it urgent).
+            f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x800\nfocus_on_window_activation focus\n")
         os.chmod(config, 0o644)
         sway_env = dict(os.environ, XDG_RUNTIME_DIR=self.sway_dir, HOME=self.sway_dir, WLR_BACKENDS="headless",
                         WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
@@ -151,12 +155,18 @@ class Stack:
         shutil.rmtree(self.sway_dir, ignore_errors=True)
 
 
-def start_app(stack, app_binary, work, video):
+def app_env(stack, work):
     env = dict(e2e.app_env(work), **{k: stack.env[k] for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                                                                 "QT_QPA_PLATFORM")})
     env.pop("DISPLAY", None)
+    env.pop("XDG_ACTIVATION_TOKEN", None)
+    return env
+
+
+def start_app(stack, app_binary, work, video=None):
     log = open(os.path.join(work, "app.log"), "wb")
-    process = subprocess.Popen([app_binary, video], env=env, stdout=log, stderr=subprocess.STDOUT)
+    process = subprocess.Popen([app_binary] + ([video] if video else []), env=app_env(stack, work), stdout=log,
+                               stderr=subprocess.STDOUT)
     stack.processes.append(process)
     e2e.wait_for(lambda: stack.toplevels(), what="the window on sway")
     return process
@@ -245,7 +255,26 @@ def focus_only(stack, app_binary, work, video, reason):
     assert app.poll() is None
 
 
-def main(app_binary, probe_binary, case):
+def second_start(stack, app_binary, probe_binary, work, token_binary):
+    stack.start_portal([])  # the keys bound, so no message stands in the window's way
+    start_app(stack, app_binary, work)
+    e2e.wait_for(lambda: any(stack.backend_state()["sessions"].values()), what="the keys bound")
+    stack.start("keyprobe", [probe_binary, os.path.join(work, "probe.log")], env=stack.env)
+    e2e.wait_for(lambda: stack.focused("keyprobe"), what="the other window to take the focus")
+
+    alone = e2e.run(app_binary, env=app_env(stack, work), check=False)
+    assert alone.returncode == 0, alone
+    assert "activation token" in alone.stderr, alone.stderr
+
+    token = e2e.run(token_binary, APP_ID, env=stack.env).stdout.strip()
+    launched = e2e.run(app_binary, env=dict(app_env(stack, work), XDG_ACTIVATION_TOKEN=token), check=False)
+    assert launched.returncode == 0, launched
+    assert "activation token" not in launched.stderr, launched.stderr
+    e2e.wait_for(lambda: stack.focused(APP_ID), what="the running window to come forward")
+    assert len(stack.toplevels()) == 1, "the later starts made windows of their own"
+
+
+def main(app_binary, probe_binary, case, token_binary=None):
     work = tempfile.mkdtemp(prefix="cuewright-wayland-")
     video = os.path.join(work, "talk.mp4")
     e2e.make_clip(video)
@@ -261,6 +290,8 @@ def main(app_binary, probe_binary, case):
         elif case == "declined":
             stack.start_portal(["--decline"])
             focus_only(stack, app_binary, work, video, "拒绝")
+        elif case == "second_start":
+            second_start(stack, app_binary, probe_binary, work, token_binary)
         else:
             raise SystemExit(f"unknown case {case}")
     except BaseException:
