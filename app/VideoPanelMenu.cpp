@@ -15,12 +15,14 @@ VideoPanelMenu::VideoPanelMenu(const GlobalHotKeys* hotKeys, std::function<void(
     : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks)
 {
     setObjectName(QStringLiteral("VideoPanelMenu"));
-    for (const HotKey key : AllHotKeys) {
-        QAction* entry = addAction(QString());  // the trigger is shown as the desktop gives it
-        connect(entry, &QAction::triggered, this, [pressHotKey, key] { pressHotKey(key); });
-        m_hotKeyEntries << entry;
+    if (hotKeys && hotKeys->desktopGivesTriggers()) {
+        for (const HotKey key : AllHotKeys) {
+            QAction* entry = addAction(QString());  // the trigger is shown as the desktop gives it
+            connect(entry, &QAction::triggered, this, [pressHotKey, key] { pressHotKey(key); });
+            m_hotKeyEntries << entry;
+        }
+        addSeparator();
     }
-    addSeparator();
     addActions(transport.actions());
     addSeparator();
     m_speed = addAction(QString());  // shows the speed; the keys above change it
@@ -56,14 +58,12 @@ void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
 
 void VideoPanelMenu::showState()
 {
-    const QString focusOnly = m_hotKeys && !m_hotKeys->focusOnlyReason().isEmpty()
-                                  ? QStringLiteral(u"（仅本窗口活动时）")
-                                  : QString();
-    for (int i = 0; i < m_hotKeyEntries.size(); ++i) {
+    for (int i = 0; i < m_hotKeyEntries.size(); ++i) {  // entries only with hot keys
         const HotKey key = AllHotKeys[std::size_t(i)];
-        const QString trigger = m_hotKeys ? m_hotKeys->trigger(key) : QString::fromLatin1(HotKeyName(key));
+        const QString focusOnly =
+            m_hotKeys->focusOnlyReason().isEmpty() ? QString() : QStringLiteral(u"（仅本窗口活动时）");
         m_hotKeyEntries[i]->setText(
-            QStringLiteral("%1\t%2%3").arg(HotKeyDescription(key), trigger, focusOnly));
+            QStringLiteral("%1\t%2%3").arg(HotKeyDescription(key), m_hotKeys->trigger(key), focusOnly));
     }
     m_speed->setText(QStringLiteral(u"当前速度：%1 倍").arg(m_player.speed(), 0, 'f', 1));
     for (QAction* choice : m_reactionTimes)

@@ -14,12 +14,12 @@ class TransportKeys;
 // entry acts as its key does; a setting's entries store the choice.
 class VideoPanelMenu : public QMenu {
 public:
-    // hotKeys may be null, where the window claims none: the entries then name the keys themselves.
+    // The hot keys have entries where the desktop gives their triggers; hotKeys may be null.
     VideoPanelMenu(const GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
                    const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
                    QWidget* parent);
 
-    // In claiming order.
+    // In claiming order; none where the keys are always the ones named on their buttons.
     const QList<QAction*>& hotKeyEntries() const { return m_hotKeyEntries; }
     QAction* speedEntry() const { return m_speed; }
     // The reaction-time choices, checkable, one checked: the stored one.

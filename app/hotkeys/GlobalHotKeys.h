@@ -27,6 +27,8 @@ public:
     // Gives the keys back to the system; onPress is not called again. Harmless when nothing is claimed.
     virtual void release() = 0;
 
+    // True where the desktop, not this program, decides which keys trigger the four (the Wayland portal).
+    virtual bool desktopGivesTriggers() const { return false; }
     // What the user presses for key: its own name, unless the desktop gave it another trigger.
     virtual QString trigger(HotKey key) const;
     // Why the keys act only while a window of this program is active; empty while they act system-wide (or

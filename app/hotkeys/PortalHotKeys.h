@@ -25,6 +25,7 @@ public:
 
     std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) override;
     void release() override;
+    bool desktopGivesTriggers() const override { return true; }
     QString trigger(HotKey key) const override;
     QString focusOnlyReason() const override;
 

@@ -14,6 +14,8 @@ namespace {
 
 class DesktopHotKeysTest : public WindowFixture {
 protected:
+    DesktopHotKeysTest() : WindowFixture(true) {}
+
     // The menu's hot-key entries as the user sees them when it opens.
     QStringList entries()
     {

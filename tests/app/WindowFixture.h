@@ -48,6 +48,12 @@ public:
         m_focusOnlyReason = std::move(focusOnlyReason);
         changed();
     }
+    // As under Wayland's portal where true; the X11 and Win32 keys are the ones on their buttons.
+    explicit RecordingHotKeys(bool desktopGivesTriggers = false)
+        : m_desktopGivesTriggers(desktopGivesTriggers)
+    {
+    }
+    bool desktopGivesTriggers() const override { return m_desktopGivesTriggers; }
     QString trigger(HotKey key) const override
     {
         const auto given = m_triggers.find(key);
@@ -59,12 +65,15 @@ private:
     std::function<void(HotKey)> m_onPress;
     std::map<HotKey, QString> m_triggers;
     QString m_focusOnlyReason;
+    bool m_desktopGivesTriggers;
 };
 
 // The main window with a fake player and test-pressed hot keys, shown, its timer stopped so
 // each tick is the test's.
 class WindowFixture : public ::testing::Test {
 protected:
+    explicit WindowFixture(bool desktopGivesTriggers = false) : hotKeys(desktopGivesTriggers) {}
+
     // Bounds a wait for something the event loop brings about; it only bounds a hang.
     static constexpr int Deadline = 10000;
 
