@@ -39,10 +39,18 @@ SingleInstance::SingleInstance()
     QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
         while (QLocalSocket* caller = m_server.nextPendingConnection()) {
             QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            if (m_onSummon)
-                m_onSummon();
-            caller->write(&Answer, 1);
-            caller->disconnectFromServer();
+            // The caller's first line is its activation token, empty when it has none.
+            const auto answer = [this, caller] {
+                if (!caller->canReadLine())
+                    return;
+                const QByteArray token = caller->readLine().trimmed();
+                if (m_onSummon)
+                    m_onSummon(token);
+                caller->write(&Answer, 1);
+                caller->disconnectFromServer();
+            };
+            QObject::connect(caller, &QLocalSocket::readyRead, caller, answer);
+            answer();  // the line may have come with the connection
         }
     });
 }
@@ -60,12 +68,12 @@ bool SingleInstance::claim()
     return true;
 }
 
-void SingleInstance::onSummon(std::function<void()> handler)
+void SingleInstance::onSummon(std::function<void(const QByteArray&)> handler)
 {
     m_onSummon = std::move(handler);
 }
 
-bool SingleInstance::summonRunning()
+bool SingleInstance::summonRunning(const QByteArray& activationToken)
 {
     // The running one may hold the lock a moment before it listens: ask again until it answers.
     const QDeadlineTimer deadline(AnswerWaitMs);
@@ -74,6 +82,7 @@ bool SingleInstance::summonRunning()
         QLocalSocket socket;
         socket.connectToServer(m_socketName);
         if (socket.waitForConnected(int(deadline.remainingTime())) &&
+            socket.write(activationToken + '\n') > 0 &&
             socket.waitForReadyRead(int(deadline.remainingTime())) && socket.read(1) == QByteArray(1, Answer))
             return true;
         problem = socket.errorString();
@@ -84,8 +93,11 @@ bool SingleInstance::summonRunning()
     return false;
 }
 
-void BringToFront(QWidget& window)
+void BringToFront(QWidget& window, const QByteArray& activationToken)
 {
+    // Qt's Wayland client hands this token to the desktop's activation protocol at the next activation.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();

@@ -15,18 +15,20 @@ public:
 
     // True when this process is now the running one: it holds the lock and listens.
     bool claim();
-    // Called, on the GUI thread, each time a later start asks the running one to come to the front.
-    void onSummon(std::function<void()> handler);
-    // From a later start: asks the running one to come to the front; true once it has answered. A reason it
-    // could not is written to standard error.
-    bool summonRunning();
+    // Called, on the GUI thread, each time a later start asks the running one to come to the front, with the
+    // activation token the desktop gave that start (empty when none).
+    void onSummon(std::function<void(const QByteArray& activationToken)> handler);
+    // From a later start: asks the running one to come to the front, handing over the desktop's activation
+    // token for this start; true once it has answered. A reason it could not is written to standard error.
+    bool summonRunning(const QByteArray& activationToken);
 
 private:
     QString m_socketName;
     QLockFile m_lock;
     QLocalServer m_server;
-    std::function<void()> m_onSummon;
+    std::function<void(const QByteArray&)> m_onSummon;
 };
 
-// Shows the window above the others with the keyboard focus, restored should it be minimised.
-void BringToFront(QWidget& window);
+// Shows the window above the others with the keyboard focus, restored should it be minimised. Under Wayland
+// the desktop lets it come forward only with an activation token that it gave another start.
+void BringToFront(QWidget& window, const QByteArray& activationToken);

@@ -212,6 +212,14 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
 
     // FormCreate: the keys are claimed as the window is created.
     if (m_hotKeys) {
+        // Said once: a desktop that cannot give the keys system-wide says so after the claim.
+        m_hotKeys->onChange([this] {
+            if (m_focusOnlyTold || m_hotKeys->focusOnlyReason().isEmpty())
+                return;
+            m_focusOnlyTold = true;
+            QTimer::singleShot(0, this,
+                               [this] { ShowFocusOnlyHotKeysBox(this, m_hotKeys->focusOnlyReason()); });
+        });
         const std::vector<HotKey> held = m_hotKeys->claim(this, [this](HotKey key) { WMHotKey(key); });
         // Told once the window is up, over it.
         if (!held.empty())
@@ -409,7 +417,8 @@ void TForm1::createTransport()
     });
     // F8 goes back to the last commit: the marks made since are no longer there to take back.
     connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
-    m_videoPanelMenu = new VideoPanelMenu(*m_transport, m_player, *m_markSettings, this);
+    m_videoPanelMenu = new VideoPanelMenu(
+        m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player, *m_markSettings, this);
     Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });

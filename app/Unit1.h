@@ -128,6 +128,7 @@ private:
     MediaPlayer& m_player;
     QWidget* m_videoWidget;
     GlobalHotKeys* m_hotKeys;
+    bool m_focusOnlyTold = false;  // that the hot keys act only while the window is active
     const StyleStore& m_styleStore;
     SubtitleNames m_names;
     CueMarks m_marks;

@@ -4,15 +4,25 @@
 
 #include "app/ErrorBox.h"
 #include "app/TransportKeys.h"
+#include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/MarkPlacement.h"
 #include "capture/MarkSettings.h"
 #include "player/MediaPlayer.h"
 
-VideoPanelMenu::VideoPanelMenu(const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
+VideoPanelMenu::VideoPanelMenu(const GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
+                               const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
                                QWidget* parent)
-    : QMenu(parent), m_player(player), m_marks(marks)
+    : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks)
 {
     setObjectName(QStringLiteral("VideoPanelMenu"));
+    if (hotKeys && hotKeys->desktopGivesTriggers()) {
+        for (const HotKey key : AllHotKeys) {
+            QAction* entry = addAction(QString());  // the trigger is shown as the desktop gives it
+            connect(entry, &QAction::triggered, this, [pressHotKey, key] { pressHotKey(key); });
+            m_hotKeyEntries << entry;
+        }
+        addSeparator();
+    }
     addActions(transport.actions());
     addSeparator();
     m_speed = addAction(QString());  // shows the speed; the keys above change it
@@ -48,6 +58,13 @@ void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
 
 void VideoPanelMenu::showState()
 {
+    for (int i = 0; i < m_hotKeyEntries.size(); ++i) {  // entries only with hot keys
+        const HotKey key = AllHotKeys[std::size_t(i)];
+        const QString focusOnly =
+            m_hotKeys->focusOnlyReason().isEmpty() ? QString() : QStringLiteral(u"（仅本窗口活动时）");
+        m_hotKeyEntries[i]->setText(
+            QStringLiteral("%1\t%2%3").arg(HotKeyDescription(key), m_hotKeys->trigger(key), focusOnly));
+    }
     m_speed->setText(QStringLiteral(u"当前速度：%1 倍").arg(m_player.speed(), 0, 'f', 1));
     for (QAction* choice : m_reactionTimes)
         choice->setChecked(choice->data().toInt() == m_marks.reactionTime());

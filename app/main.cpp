@@ -75,6 +75,8 @@ QString videoFromCommandLine(const QCoreApplication& app, const char* program)
 
 int main(int argc, char** argv)
 {
+    // What the desktop gave this start to bring a window forward; read before Qt may take it.
+    const QByteArray activationToken = qgetenv("XDG_ACTIVATION_TOKEN");
     UseFontAliases(ProgramDir());
     answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
@@ -85,8 +87,14 @@ int main(int argc, char** argv)
     const QString video = videoFromCommandLine(app, argv[0]);
     // A second start brings the running window to the front and ends; the video it names is not opened.
     SingleInstance instance;
-    if (!instance.claim())
-        return instance.summonRunning() ? 0 : 1;
+    if (!instance.claim()) {
+        if (QGuiApplication::platformName() == QLatin1String("wayland") && activationToken.isEmpty())
+            std::fprintf(stderr,
+                         "Cuewright is already running, but its window cannot be brought to the front: "
+                         "under Wayland the desktop allows that only with the activation token of a "
+                         "start it launched, and this start has none (XDG_ACTIVATION_TOKEN).\n");
+        return instance.summonRunning(activationToken) ? 0 : 1;
+    }
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // The desktop matches the window to its entry (and so its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.cuewright.Cuewright"));
@@ -102,7 +110,7 @@ int main(int argc, char** argv)
     AudioModule audioModule = AudioModule::besideProgram();
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
-    instance.onSummon([&form] { BringToFront(form); });
+    instance.onSummon([&form](const QByteArray& token) { BringToFront(form, token); });
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())

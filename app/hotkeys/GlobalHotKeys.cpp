@@ -1,11 +1,13 @@
 #include "app/hotkeys/GlobalHotKeys.h"
 
 #include <QGuiApplication>
+#include <QString>
 
 #include "app/hotkeys/FocusHotKeys.h"
 #if defined(Q_OS_WIN)
 #include "app/hotkeys/Win32HotKeys.h"
 #elif defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include "app/hotkeys/PortalHotKeys.h"
 #include "app/hotkeys/X11HotKeys.h"
 #endif
 
@@ -17,9 +19,22 @@ std::unique_ptr<GlobalHotKeys> CreateGlobalHotKeys()
 #elif defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return std::make_unique<X11HotKeys>();
+    // A Wayland client has no grab of its own; the desktop may offer the keys through its portal.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return std::make_unique<PortalHotKeys>();
 #endif
-    // Wayland and the rest offer no system-wide grab to an ordinary client.
+    // The rest offer an ordinary client no system-wide keys.
     return std::make_unique<FocusHotKeys>();
+}
+
+QString GlobalHotKeys::trigger(HotKey key) const
+{
+    return QString::fromLatin1(HotKeyName(key));
+}
+
+QString GlobalHotKeys::focusOnlyReason() const
+{
+    return {};
 }
 
 const char* HotKeyName(HotKey key)
@@ -35,6 +50,21 @@ const char* HotKeyName(HotKey key)
         return "F8";
     }
     return "?";
+}
+
+QString HotKeyDescription(HotKey key)
+{
+    switch (key) {
+    case HotKey::F9:
+        return QStringLiteral(u"本句起始时间");
+    case HotKey::F10:
+        return QStringLiteral(u"本句终止时间");
+    case HotKey::F7:
+        return QStringLiteral(u"修改");
+    case HotKey::F8:
+        return QStringLiteral(u"继续");
+    }
+    return {};
 }
 
 int QtKeyOf(HotKey key)

@@ -312,6 +312,8 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
 
 TEST_F(TransportTest, TheVideoPanelMenuListsEveryKeyAndActsAsTheKeyDoes)
 {
+    EXPECT_TRUE(form.videoPanelMenu().hotKeyEntries().isEmpty())
+        << "hot keys fixed on their buttons have no entries";
     for (const TransportKey& key : TransportKeyTable()) {
         SCOPED_TRACE(key.caption.toStdString());
         QAction* entry = menuEntry(key.caption);

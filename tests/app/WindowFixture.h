@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "app/Unit1.h"
 #include "app/VideoOpener.h"
@@ -40,15 +41,39 @@ public:
         if (m_onPress)
             m_onPress(key);
     }
+    // What a desktop may say after the claim: the triggers it gave, and why the keys act only in the window.
+    void answer(std::map<HotKey, QString> triggers, QString focusOnlyReason)
+    {
+        m_triggers = std::move(triggers);
+        m_focusOnlyReason = std::move(focusOnlyReason);
+        changed();
+    }
+    // As under Wayland's portal where true; the X11 and Win32 keys are the ones on their buttons.
+    explicit RecordingHotKeys(bool desktopGivesTriggers = false)
+        : m_desktopGivesTriggers(desktopGivesTriggers)
+    {
+    }
+    bool desktopGivesTriggers() const override { return m_desktopGivesTriggers; }
+    QString trigger(HotKey key) const override
+    {
+        const auto given = m_triggers.find(key);
+        return given == m_triggers.end() ? GlobalHotKeys::trigger(key) : given->second;
+    }
+    QString focusOnlyReason() const override { return m_focusOnlyReason; }
 
 private:
     std::function<void(HotKey)> m_onPress;
+    std::map<HotKey, QString> m_triggers;
+    QString m_focusOnlyReason;
+    bool m_desktopGivesTriggers;
 };
 
 // The main window with a fake player and test-pressed hot keys, shown, its timer stopped so
 // each tick is the test's.
 class WindowFixture : public ::testing::Test {
 protected:
+    explicit WindowFixture(bool desktopGivesTriggers = false) : hotKeys(desktopGivesTriggers) {}
+
     // Bounds a wait for something the event loop brings about; it only bounds a hang.
     static constexpr int Deadline = 10000;
 
