@@ -34,7 +34,7 @@ deb=$(echo "$work"/package/cuewright_*.deb)
 [ -f "$deb" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in libmpv2 libqt6widgets6 libqt6gui6 libxcb-keysyms1 libavformat59 libavcodec59 libswresample4 \
-           qt6-translations-l10n fonts-urw-base35 fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei; do
+           libqt6svg6 qt6-translations-l10n fonts-urw-base35 fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei; do
   [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "the package does not depend on $pkg: $depends"
 done
 
