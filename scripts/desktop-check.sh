@@ -21,7 +21,8 @@ fail() { echo "desktop-check: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/stage/usr" >/dev/null
 for file in bin/cuewright share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
-            share/metainfo/$app_id.metainfo.xml share/cuewright/cuewright-fonts.conf lib/cuewright/libcuewright-audio.so; do
+            share/metainfo/$app_id.metainfo.xml share/cuewright/cuewright-fonts.conf lib/cuewright/libcuewright-audio.so \
+            share/doc/cuewright/copyright; do
   [ -f "$work/stage/usr/$file" ] || fail "cmake --install did not put usr/$file"
 done
 desktop-file-validate "$work/stage/usr/share/applications/$app_id.desktop"
