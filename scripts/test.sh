@@ -21,7 +21,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${CUEWRIGHT_OWN_DISPLAY:-}" != "$DISPLAY" ]; then
   echo "== build took $SECONDS s"
   job "$root/scripts/format-check.sh"
   job "$root/scripts/include-check.sh"
-  # What a desktop installs, checked on the terminal: installing the package may ask for sudo's password.
+  # What a desktop installs: the package, built and unpacked into a temporary folder, nothing installed.
   job "$root/scripts/desktop-check.sh"
   # The rest runs again in this script on a display of its own that ends with it, the status carried on.
   CUEWRIGHT_TEST_STATUS=$status exec "$root/scripts/own-display.sh" "$0" "$@"
