@@ -28,11 +28,28 @@ void AudioModule::load()
         }
         if (!m_library.isLoaded())
             throw Failure(QStringLiteral(u"无法加载音频分析模块，不能分析语音：%1").arg(why));
+        refuseAnotherVersion();
         m_open = reinterpret_cast<OpenAudioAnalysisFunction>(m_library.resolve(OpenAudioAnalysisSymbol));
         if (!m_open)
             throw Failure(QStringLiteral(u"音频分析模块 %1 缺少 %2，版本不对")
                               .arg(m_library.fileName(), QLatin1String(OpenAudioAnalysisSymbol)));
     }
+}
+
+void AudioModule::refuseAnotherVersion()
+{
+    const auto version =
+        reinterpret_cast<AudioInterfaceVersionFunction>(m_library.resolve(AudioInterfaceVersionSymbol));
+    const int found = version ? version() : 0;
+    if (found == AudioInterfaceVersion)
+        return;
+    const QString file = m_library.fileName();
+    m_library.unload();
+    const QString what =
+        version ? QStringLiteral(u"接口版本为 %1").arg(found) : QStringLiteral(u"未标明接口版本");
+    throw Failure(QStringLiteral(u"音频分析模块 %1 %2，本程序要求版本 %3，未加载，不能分析语音")
+                      .arg(file, what)
+                      .arg(AudioInterfaceVersion));
 }
 
 std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)

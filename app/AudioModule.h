@@ -22,6 +22,9 @@ public:
     std::unique_ptr<AudioAnalysis> open(const QString& videoPath);
 
 private:
+    // Unloads the module and throws Failure unless it reports this program's interface version.
+    void refuseAnotherVersion();
+
     QStringList m_candidates;
     QLibrary m_library;
     OpenAudioAnalysisFunction m_open = nullptr;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // The desktop matches the window to its entry (and so its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.cuewright.Cuewright"));
+    // Drawn by Qt's SVG icon engine (libqt6svg6), which the package depends on.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/io.cuewright.Cuewright.svg")));
     // mpv refuses to start under locales whose decimal separator is not a full stop.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -41,7 +41,15 @@ public:
     virtual std::optional<int> speechEndNear(int ms) const = 0;
 };
 
-// The one function the audio module exports: starts analysing the video at this path in a thread
+// The version of this interface, which the module reports as it was built and the window checks
+// before it uses anything else of it: a module of another version (one left from an older install, or
+// built from another tree) is refused, not loaded. Raise it with any change to this file that a module
+// built before it would get wrong.
+inline constexpr int AudioInterfaceVersion = 1;
+using AudioInterfaceVersionFunction = int (*)();
+inline constexpr const char* AudioInterfaceVersionSymbol = "CuewrightAudioInterfaceVersion";
+
+// The function the audio module exports to work: starts analysing the video at this path in a thread
 // of its own and hands the analysis to the caller, who deletes it to stop it; null if no thread
 // can be started.
 using OpenAudioAnalysisFunction = AudioAnalysis* (*)(const QString& videoPath);

@@ -5,6 +5,11 @@
 
 #include "audio/AudioEnvelope.h"
 
+extern "C" Q_DECL_EXPORT int CuewrightAudioInterfaceVersion()
+{
+    return AudioInterfaceVersion;
+}
+
 extern "C" Q_DECL_EXPORT AudioAnalysis* CuewrightOpenAudioAnalysis(const QString& videoPath)
 {
     // Nothing thrown crosses the module's edge: without a thread there is simply no envelope.
@@ -17,5 +22,6 @@ extern "C" Q_DECL_EXPORT AudioAnalysis* CuewrightOpenAudioAnalysis(const QString
     }
 }
 
-// The name the loader looks up and the function's type, checked here where both are defined.
+// The names the loader looks up and the functions' types, checked here where both are defined.
+static_assert(std::is_same_v<decltype(&CuewrightAudioInterfaceVersion), AudioInterfaceVersionFunction>);
 static_assert(std::is_same_v<decltype(&CuewrightOpenAudioAnalysis), OpenAudioAnalysisFunction>);

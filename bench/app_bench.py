@@ -5,9 +5,9 @@ each run with a fresh home and settings folder:
 - start-up: from spawning the program to the first main window of that process mapped on the
   screen (MapNotify of a top-level window of type normal, watched with `xev -root`);
 - idle memory (VmRSS) and CPU 3 s after that, with any start-up dialog dismissed first;
-- CPU while playing a 640 x 360 25 fps clip: Cuewright (F9), then looping the marked stretch while a
-  cue is typed (F10), against `mpv --no-config --vo=x11` drawing the same picture size, and Cuewright
-  paused.
+- CPU while playing a 640 x 360 25 fps clip: Cuewright (F9), then looping the marked stretch of 1, 3
+  or 6 s while a cue is typed (F10), against `mpv --no-config --vo=x11` drawing the same picture
+  size, and Cuewright paused.
 Prints one JSON object: seconds, megabytes and percent of one core, with every run's figure and
 every failed run's reason."""
 
@@ -31,6 +31,14 @@ import cuewright_e2e as e2e  # noqa: E402
 ROUNDS = 5
 SETTLE_S = 3.0
 SAMPLE_S = 5.0
+# The stretches looped, one run each in every round; the loop is measured over a whole number of
+# turns of each, starting LOOP_SETTLE_S after F10. Each starts where a turn costs the most: F9 is
+# pressed again at START_S, just before the keyframe at 2 s, so every turn's exact seek decodes the
+# 47 frames from the keyframe at 0 before it can show its first.
+STRETCHES_S = (1, 3, 6)
+START_S = 1.9
+LOOP_SAMPLE_S = 6.0
+LOOP_SETTLE_S = 0.5
 # Cuewright's video picture: the video widget of its fixed control layout (app/Unit1.cpp).
 VIDEO_PANEL = (353, 308)
 
@@ -182,23 +190,29 @@ def start_run(watch, program, work):
         e2e.stop(process)
 
 
-def cuewright_playing(app_binary, video, work):
-    """Cuewright with the clip opened and paused, then playing (F9), then looping the cue marked (F10)."""
+def cuewright_playing(app_binary, video, work, stretch):
+    """Cuewright with the clip opened and paused, then playing (F9, and F9 again at START_S to mark
+    the start), then looping the cue marked (F10) that many seconds after. Paused and playing are
+    measured in the runs of the longest stretch, where playing fits before F10."""
     app = e2e.App(app_binary, tempfile.mkdtemp(dir=work))
     try:
         app.open_video(video)
         time.sleep(1.0)
-        run = {"open_rss_mb": rss_mb(app.process.pid), "paused_cpu_pct": cpu_percent(app.process)}
+        run = {"open_rss_mb": rss_mb(app.process.pid)}
+        if stretch == max(STRETCHES_S):
+            run["paused_cpu_pct"] = cpu_percent(app.process)
         e2e.key("F9")
-        time.sleep(0.5)
-        shown = screen_changes(app.window)
-        run["playing_cpu_pct"] = cpu_percent(app.process)
-        if not shown:
+        time.sleep(START_S)
+        e2e.key("F9")
+        pressed = time.monotonic()
+        if not screen_changes(app.window):
             raise RuntimeError("the picture did not change after F9")
-        # The stretch marked is as long as the measurement, so the loop turns within it.
+        if time.monotonic() - pressed + SAMPLE_S < stretch:
+            run["playing_cpu_pct"] = cpu_percent(app.process)
+        time.sleep(max(0.0, pressed + stretch - time.monotonic()))
         e2e.key("F10")
-        time.sleep(0.5)
-        run["looping_cpu_pct"] = cpu_percent(app.process)
+        time.sleep(LOOP_SETTLE_S)
+        run[f"looping_{stretch}s_cpu_pct"] = cpu_percent(app.process, LOOP_SAMPLE_S)
         return run
     except (RuntimeError, AssertionError) as error:
         return {"error": str(error)}
@@ -273,12 +287,21 @@ def main(app_binary, parts):
         for round_ in range(ROUNDS if "playing" in parts else 0):
             for name in (("cuewright", "mpv") if round_ % 2 == 0 else ("mpv", "cuewright")):
                 if name == "cuewright":
-                    playing[name].append(cuewright_playing(app_binary, video, work))
+                    for stretch in STRETCHES_S:
+                        run = cuewright_playing(app_binary, video, work, stretch)
+                        playing[name].append({"stretch_s": stretch, **run})
                 elif shutil.which("mpv"):
                     playing[name].append(mpv_playing(watch, video, VIDEO_PANEL, work))
         if "playing" in parts:
-            for key in ("open_rss_mb", "paused_cpu_pct", "playing_cpu_pct", "looping_cpu_pct"):
-                results[f"cuewright_{key}"] = summarise(playing["cuewright"], key)
+            runs = playing["cuewright"]
+            results["cuewright_open_rss_mb"] = summarise(runs, "open_rss_mb")
+            # Paused and playing are measured in the runs of the longest stretch, each loop in its own.
+            for key in ("paused_cpu_pct", "playing_cpu_pct"):
+                results[f"cuewright_{key}"] = summarise(
+                    [run for run in runs if run["stretch_s"] == max(STRETCHES_S)], key)
+            for stretch in STRETCHES_S:
+                results[f"cuewright_looping_{stretch}s_cpu_pct"] = summarise(
+                    [run for run in runs if run["stretch_s"] == stretch], f"looping_{stretch}s_cpu_pct")
             results["mpv_x11_playing_cpu_pct"] = summarise(playing["mpv"], "playing_cpu_pct")
     finally:
         watch.close()
@@ -289,7 +312,9 @@ def main(app_binary, parts):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("app_binary")
+    parser.add_argument("--rounds", type=int, default=ROUNDS)
     parser.add_argument("--parts", nargs="+", choices=("startup", "playing"), default=["startup", "playing"],
                         help="what to measure (both by default): start-up and idle beside the peers, CPU while playing")
     args = parser.parse_args()
+    ROUNDS = args.rounds
     main(args.app_binary, set(args.parts))

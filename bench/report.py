@@ -115,8 +115,11 @@ def main(folder, out):
         "and settings folder for each run. The clip is 640 × 360, 25 fps, 60 s, H.264 with AAC, moving content "
         "(`bench/bench_clip.py`). CPU is the time all threads of the process spent on a CPU "
         "(`/proc/PID/task/*/schedstat`) over 5 s, in percent of one core. Cuewright: started, the clip opened "
-        "through its open dialog with keys, 5 s paused, then F9 and 5 s playing, then F10 and 5 s "
-        "looping the stretch of about 6 s marked (the loop turns within it), as while a cue is typed; the run counts only if the "
+        "through its open dialog with keys, F9, and F9 again 1.9 s later to mark the start just before the "
+        "keyframe at 2 s (the costliest start: every turn's exact seek decodes the 47 frames from the keyframe "
+        "at 0 first), then F10 1, 3 or 6 s after that, one run for each stretch in every round, and 6 s looping "
+        "it from 0.5 s after F10 (a whole number of turns), as while a cue is typed; paused (5 s, before F9) and "
+        "playing (5 s, before F10) are measured in the runs of the 6 s stretch. A run counts only if the "
         "picture on the screen moves. mpv: `mpv --no-config --vo=x11 --geometry=353x308 CLIP` on the same "
         "display, the size of Cuewright's video picture, so both scale the same frames to the same size; "
         "measured 1 s after its window maps, if its picture moves. No video: 3 s after the window maps. "
@@ -125,9 +128,10 @@ def main(folder, out):
     playing, mpv = f.get("cuewright_playing_cpu_pct"), f.get("mpv_x11_playing_cpu_pct")
     page.row("Cuewright playing (preview on, no cues)", spread(playing, "%"), "≤ 1.3 × mpv --vo=x11",
              verdict(ratio(med(playing), med(mpv)), 1.3, ratio=True))
-    looping = f.get("cuewright_looping_cpu_pct")
-    page.row("Cuewright looping a marked cue (preview on)", spread(looping, "%"), "≤ 1.3 × mpv --vo=x11",
-             verdict(ratio(med(looping), med(mpv)), 1.3, ratio=True))
+    for stretch in (1, 3, 6):
+        looping = f.get(f"cuewright_looping_{stretch}s_cpu_pct")
+        page.row(f"Cuewright looping a marked {stretch} s stretch (preview on)", spread(looping, "%"),
+                 "≤ 1.15 × mpv --vo=x11", verdict(ratio(med(looping), med(mpv)), 1.15, ratio=True))
     page.row("mpv --no-config --vo=x11 playing the same clip", spread(mpv, "%"), "yardstick", "")
     page.row("Cuewright paused with the clip open", spread(f.get("cuewright_paused_cpu_pct"), "%"), "≤ 0.3 %",
              verdict(med(f.get("cuewright_paused_cpu_pct")), 0.3, unit="% of a core"))

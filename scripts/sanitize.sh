@@ -19,4 +19,4 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 # The end-to-end tests drive the app for minutes by keys; sanitized, they would take far longer.
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" -E '^e2e\.' "$@"
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" -LE e2e "$@"

@@ -573,9 +573,8 @@ TEST_F(MainWindowTest, ThePositionDisplayIsSizedToItsText)
     player.changed();
     EXPECT_TRUE(shows(QStringLiteral("9:59")));
     // ... and playing, its size follows each time code of another form.
-    player.state = MediaPlayer::PlayStatePlaying;
     at(75.5, "01:15");
-    player.changed();
+    player.play();
     EXPECT_TRUE(shows(QStringLiteral("00:01:15,500")));
     at(3723.25, "01:02:03");
     EXPECT_TRUE(shows(QStringLiteral("01:02:03,250")));
@@ -589,28 +588,28 @@ TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
     form.Timer1->start();
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000)) << "paused: the tick rests";
 
-    player.state = MediaPlayer::PlayStatePlaying;
     at(5, "00:05");
-    player.changed();
+    player.play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:05,000"); }, 5000));
     at(6, "00:06");
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label1->text() == QStringLiteral("00:00:06,000"); }, 5000))
         << "playing: every tick runs";
     EXPECT_TRUE(form.Timer1->isActive());
 
-    player.state = 0;  // paused
-    player.changed();
+    player.pause();
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 
-    // A resume waits for the player to play, and the tick keeps asking until it does.
+    // A resume waits for the player to play (here, a file still opening), and the tick keeps asking
+    // until it does.
+    player.startOpening();
     form.marks().SeekPending = true;
     form.marks().ResumePosition = 3;
     player.changed();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.count("play") >= 3; }, 5000));
     EXPECT_TRUE(form.Timer1->isActive());
-    player.state = MediaPlayer::PlayStatePlaying;
+    player.finishOpening();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.marks().SeekPending; }, 5000));
-    player.state = 0;
+    player.pause();
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 
     form.Edit2->setText(QStringLiteral(":0"));
@@ -625,8 +624,8 @@ TEST_F(MainWindowTest, WhilePlayingTheTickComesWhenItsOutcomeCanChangeNeverLater
 {
     openVideo();
     commitCue(QStringLiteral("Hello"));  // shown over the video from 0.001 s to 2 s
+    player.play();
     player.calls.clear();
-    player.state = MediaPlayer::PlayStatePlaying;
     struct Case {
         const char* name;
         double position, speed;
@@ -659,8 +658,9 @@ TEST_F(MainWindowTest, WhilePlayingTheTickComesWhenItsOutcomeCanChangeNeverLater
         form.marks().CueEnd = c.cueEnd;
         form.marks().SeekPending = c.resumePending;
         form.marks().ResumePosition = c.position;
-        player.state = c.resumePending ? 0 : MediaPlayer::PlayStatePlaying;  // a resume waits for it to play
-        form.Timer1->setInterval(3);                                         // a wait no case sets
+        if (c.resumePending)
+            player.startOpening();    // a resume waits for the player to play
+        form.Timer1->setInterval(3);  // a wait no case sets
         form.Timer1->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer1->interval() == c.wait; }, Deadline))
             << c.name << ": waits " << form.Timer1->interval() << " ms";
@@ -682,9 +682,8 @@ TEST_F(MainWindowTest, AnInputSeesTheTickThatWasDueBeforeIt)
     };
     double position = 5;
     for (const auto& press : presses) {
-        player.state = MediaPlayer::PlayStatePlaying;  // F8 pauses
         at(position, "00:05");
-        player.changed();
+        player.play();  // F8 pauses
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form.Label1->text() == TimeCodeFromSeconds(position); }, Deadline));
         position += 0.25;
@@ -697,7 +696,8 @@ TEST_F(MainWindowTest, AnInputSeesTheTickThatWasDueBeforeIt)
 
 TEST_F(MainWindowTest, CloseReleasesThePlayerAndNothingTouchesItAfter)
 {
-    player.state = MediaPlayer::PlayStatePlaying;  // a tick would go on while the video plays
+    player.play();  // a tick would go on while the video plays
+    player.calls.clear();
     form.close();
     EXPECT_EQ(player.calls, QStringList{"release"});
     int ticks = 0;

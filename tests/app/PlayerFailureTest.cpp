@@ -163,8 +163,8 @@ TEST_F(TickFailureTest, FailingTickShowsOneBoxAtATime)
     form.StartTimeButton->click();
     at(2.5, "00:02");
     form.EndTimeButton->click();
-    at(3, "00:03");                                // past the end: every tick seeks back
-    player.state = MediaPlayer::PlayStatePlaying;  // the loop runs while the video plays
+    at(3, "00:03");  // past the end: every tick seeks back
+    player.play();   // the loop runs while the video plays
 
     // Each box is held open while a clock of the tick's rate runs on, so the window's tick could run too.
     int ticks = 0;

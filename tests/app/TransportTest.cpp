@@ -97,7 +97,10 @@ TEST_F(TransportTest, EveryKeyActsWhileTheCueTextBoxHasTheFocusAndTypesNothing)
         type(QStringLiteral("abc"));
         form.InputEdit->setCursorPosition(1);
         at(20, "00:20");
-        player.state = c.playing ? MediaPlayer::PlayStatePlaying : 0;
+        if (c.playing)
+            player.play();
+        else
+            player.pause();
         player.speedFactor = c.speed;
         player.calls.clear();
         press(c.key, c.modifiers);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -136,16 +138,35 @@ TEST(VideoAudioWithThePlayerTest, StartsOnceThePlayerHasTheVideoAndNeverForOneRe
     EXPECT_EQ(analysis.speech().size(), SpokenTruth().size());
 }
 
-TEST_F(VideoAudioTest, AModuleThatCannotLoadIsNamedInTheStatusLine)
+// A module that cannot load, or one of another interface version (which is unloaded again before
+// anything of it runs), is named in the status line, and capture goes on without an analysis.
+TEST_F(VideoAudioTest, AModuleThatCannotLoadOrIsOfAnotherVersionIsNamedInTheStatusLine)
 {
-    AudioModule missing{{dir.filePath(QStringLiteral("libnothing.so"))}};
-    TForm1 other{player, nullptr, nullptr, store, &missing};
-    other.show();
-    other.Timer1->stop();
-    other.opener().open(dir.filePath(QStringLiteral("none.mp4")));
-    EXPECT_EQ(other.audio().analysis(), nullptr);
-    EXPECT_TRUE(other.Label2->text().contains(QStringLiteral(u"无法加载音频分析模块")))
-        << other.Label2->text().toStdString();
+    const struct {
+        const char* name;
+        QString file;
+        QString says;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("libnothing.so")), QStringLiteral(u"无法加载音频分析模块")},
+        {"another version", QStringLiteral(CUEWRIGHT_OTHER_VERSION_AUDIO_MODULE),
+         QStringLiteral(u"接口版本为 %1，本程序要求版本 %2，未加载")
+             .arg(AudioInterfaceVersion + 1)
+             .arg(AudioInterfaceVersion)},
+        {"no version", QStringLiteral(CUEWRIGHT_UNVERSIONED_AUDIO_MODULE), QStringLiteral(u"未标明接口版本")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioModule module{{c.file}};
+        TForm1 other{player, nullptr, nullptr, store, &module};
+        other.show();
+        other.Timer1->stop();
+        other.opener().open(dir.filePath(QStringLiteral("none.mp4")));
+        EXPECT_EQ(other.audio().analysis(), nullptr);
+        EXPECT_TRUE(other.Label2->text().contains(c.says)) << other.Label2->text().toStdString();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(maps.readAll().contains(QFileInfo(c.file).fileName().toUtf8())) << "still loaded";
+    }
 }
 
 }  // namespace

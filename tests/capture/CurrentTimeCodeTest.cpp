@@ -34,14 +34,14 @@ TEST_F(CurrentTimeCodeTest, PendingResumeRepeatsUntilThePlayerPlays)
 {
     marks.SeekPending = true;
     marks.ResumePosition = 62.345L;
-    player.state = 2;
+    player.startOpening();  // a play() waits for the file
     cycle.CurrentTimeCode();
     cycle.CurrentTimeCode();
     EXPECT_EQ(player.calls,
               QStringList({"seek 62.344999999999999", "play", "seek 62.344999999999999", "play"}));
     EXPECT_TRUE(marks.SeekPending);
 
-    player.state = MediaPlayer::PlayStatePlaying;
+    player.finishOpening();
     cycle.CurrentTimeCode();
     EXPECT_FALSE(marks.SeekPending);
     EXPECT_EQ(player.seekCount(), 3);

@@ -69,7 +69,9 @@ TEST_P(PreviewLoopTest, JumpsBackBeforeAFrameAfterTheEndShows)
     player.position = c.position;
     player.positionString = QStringLiteral("00:%1").arg(int(c.position), 2, 10, QChar(u'0'));
     player.frame = {c.frameStart, c.frameStep};
-    player.state = c.playing ? MediaPlayer::PlayStatePlaying : 0;
+    if (c.playing)
+        player.play();
+    player.calls.clear();
 
     rig.cycle.Timer1Timer();
 
@@ -110,7 +112,7 @@ TEST(PreviewLoopSpeedTest, TheLeadIsCoveredAtThePlayersSpeed)
         player.position = c.position;
         player.positionString = QStringLiteral("00:02");
         player.frame = {2.48, Step};
-        player.state = MediaPlayer::PlayStatePlaying;
+        player.play();
         rig.cycle.Timer1Timer();
         EXPECT_EQ(player.seekCount(), c.loops ? 1 : 0) << c.speed << "x at " << c.position;
     }

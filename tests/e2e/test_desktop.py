@@ -61,7 +61,7 @@ def ink_columns(rows, top, bottom, dark=128):
 
 
 def window(program, work):
-    """No maximize box, a sizeable border; the logo, tagline and version each in their own room;
+    """No maximize box, a sizeable border, the program's icon; the logo, tagline and version each in their own room;
     the file dialog in Chinese."""
     app = start(program, work)
     try:
@@ -74,6 +74,13 @@ def window(program, work):
         assert functions & (2 | 8 | 32) == 2 | 8 | 32 and not functions & 16, hints
         assert decorations & (2 | 4 | 32) == 2 | 4 | 32 and not decorations & 64, hints
         assert "maximum size" not in hints, hints
+        # The window carries its icon for window managers and task bars that show the window's
+        # own: _NET_WM_ICON holds a width, a height and that many pixels, at least one size.
+        icon = run("xprop", "-id", win, "-notype", "32c", "_NET_WM_ICON").stdout
+        assert "=" in icon, icon
+        values = [int(v) for v in icon.split("=", 1)[1].split(",")]
+        assert len(values) > 2 and values[0] >= 16 and len(values) >= 2 + values[0] * values[1], values[:2]
+        assert any(values[2:2 + values[0] * values[1]]), "the icon is blank"
 
         place = geometry(win)
         x, y = int(place["X"]), int(place["Y"])
