@@ -3,14 +3,11 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "common/Log.h"
-
 void ShowHeldHotKeysBox(QWidget* parent, const std::vector<HotKey>& held)
 {
     QStringList names;
     for (HotKey key : held)
         names << QString::fromLatin1(HotKeyName(key));
-    qCWarning(LogHotKeys).noquote() << "held by another program:" << names.join(u' ');
     QMessageBox::warning(parent, QStringLiteral("Subwright"),
                          QStringLiteral(u"快捷键 %1 已被其他程序占用，在其他窗口中按下时不起作用。\n"
                                         u"请关闭占用它的程序后重新启动本软件，或用鼠标点击对应的按钮。")

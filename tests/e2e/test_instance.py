@@ -100,7 +100,7 @@ def held_key(program, holder, work):
         stop(app, holding)
     with open(os.path.join(work, "app.log"), "rb") as log:
         lines = [line for line in log.read().decode().splitlines() if "held by another program" in line]
-    assert lines == ["Hot key F9 is held by another program; use its button instead."], lines
+    assert lines == ["cuewright.hotkeys: Hot key F9 is held by another program; use its button instead."], lines
 
 
 def main(program, probe, holder, case):
