@@ -1,5 +1,7 @@
 #include "style/AssScript.h"
 
+#include "style/AssBounds.h"
+
 #include <algorithm>
 
 namespace {
@@ -233,14 +235,16 @@ private:
     QStringList m_colours;
 };
 
-void appendEventText(QString& out, const QStringList& cueLines, qsizetype from, qsizetype to)
+QString eventText(const QStringList& cueLines, qsizetype from, qsizetype to)
 {
+    QString out;
     LineConverter converter(out);
     for (qsizetype i = from; i < to; ++i) {
         if (i > from)
             out += QStringLiteral("\\N");
         converter.convert(cueLines[i]);
     }
+    return BoundedEventText(out);
 }
 
 }  // namespace
@@ -257,9 +261,7 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code)
 
 QString AssEventText(const QStringList& cueLines)
 {
-    QString out;
-    appendEventText(out, cueLines, 0, cueLines.size());
-    return out;
+    return eventText(cueLines, 0, cueLines.size());
 }
 
 std::optional<AssCue> AssCueAt(const QStringList& documentLines, qsizetype at, qsizetype& next)
@@ -277,7 +279,5 @@ std::optional<AssCue> AssCueAt(const QStringList& documentLines, qsizetype at, q
         ++next;
     if (times->end < times->start)
         return {};
-    AssCue cue{times->start, times->end, {}};
-    appendEventText(cue.text, documentLines, from, next);
-    return cue;
+    return AssCue{times->start, times->end, eventText(documentLines, from, next)};
 }

@@ -2,6 +2,7 @@
 
 #include "support/QtPrint.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -77,6 +78,26 @@ QPoint expectedCentre(int left, int top, QRect place = QRect(0, 0, 320, 240))
 bool near(QPoint a, QPoint b)
 {
     return qAbs(a.x() - b.x()) <= 20 && qAbs(a.y() - b.y()) <= 12;
+}
+
+// The most memory the process has held since the last reset, in megabytes.
+qint64 peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+
+// Sets the peak back to what the process holds now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 class SubtitleOverlayTest : public ::testing::Test {
@@ -194,6 +215,34 @@ TEST_F(SubtitleOverlayTest, TheFrameLiesOnThePictureInsideItsBars)
     waitForRedAt(expectedCentre(190, 270, QRect(0, 50, 320, 240)));
     player.setSubtitleOverlay(0, placedEvent(190, 30));
     waitForRedAt(expectedCentre(190, 30, QRect(0, 50, 320, 240)));
+}
+
+// Whatever size, scale, border, blur or drawing a cue asks for, the renderer draws it within the
+// picture's means: the huge glyph is drawn (red shows) and the process's peak grows by little.
+TEST_F(SubtitleOverlayTest, HostileTagsAreDrawnWithinABoundedRenderer)
+{
+    open();
+    const char* cues[] = {
+        "{\\fs100000}HHHH",
+        "{\\fs1e6}HHHH",
+        "{\\fs300\\fscx100000\\fscy100000}HHHH",
+        "{\\bord100000\\shad100000}HHHH",
+        "{\\blur100000\\be100000}HHHH",
+        "{\\t(\\fs100000)}HHHH",
+        "{\\p1}m 0 0 l 1000000 0 1000000 1000000 0 1000000{\\p0}",
+        "{\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9}HHHH",
+    };
+    for (const char* cue : cues) {
+        SCOPED_TRACE(cue);
+        player.setSubtitleOverlay(0, QString());
+        waitForNoRed();
+        resetPeak();
+        const qint64 before = peakMegabytes();
+        player.setSubtitleOverlay(
+            0, AssEventText({QStringLiteral("<font color=#FF0000>{\\fs30}") + QLatin1String(cue)}));
+        waitForFrame([](const RedPixels& red) { return red.count >= 30; });
+        EXPECT_LT(peakMegabytes() - before, 100) << cue;
+    }
 }
 
 // The preview with the real player: what the user sees over the video at each position.
