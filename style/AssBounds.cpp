@@ -84,6 +84,11 @@ constexpr Bound Bounds[] = {
 
 class Bounder {
 public:
+    explicit Bounder(double fontSize) : m_fontSize(fontSize) {}
+
+    // The characters of the text drawn as glyphs (not drawings, not blocks), up to the length kept.
+    qsizetype glyphs() const { return m_glyphs; }
+
     QString take(QStringView event)
     {
         qsizetype i = 0;
@@ -120,6 +125,7 @@ private:
     void text(QStringView s)
     {
         if (m_drawingScale == 0) {
+            m_glyphs += std::min(s.size(), std::max<qsizetype>(0, MaxEventLength - m_out.size()));
             m_out += s;
             return;
         }
@@ -200,7 +206,7 @@ private:
             const QStringView trimmed = argument.trimmed();
             if (b.name == u"fs" && (trimmed.startsWith(u'+') || trimmed.startsWith(u'-')))
                 argument = u"0";
-            bounded(name, argument, b.low, b.high, b.name == u"p");
+            bounded(name, argument, b.low, b.name == u"fs" ? m_fontSize : b.high, b.name == u"p");
             return end;
         }
         m_out += u'\\';
@@ -280,7 +286,9 @@ private:
         return close;
     }
 
+    const double m_fontSize;
     QString m_out;
+    qsizetype m_glyphs = 0;
     double m_drawingScale = 0;  // of the largest drawing level set so far; 0 before any
 };
 
@@ -288,5 +296,11 @@ private:
 
 QString BoundedEventText(QStringView event)
 {
-    return Bounder().take(event);
+    // What the renderer holds grows with the glyphs' count times their area: the more text, the smaller
+    // the largest size, so that the text at its largest scale covers at most GlyphArea.
+    Bounder count(FontSize);
+    count.take(event);
+    const double extent = std::sqrt(GlyphArea / double(std::max<qsizetype>(count.glyphs(), 1)));
+    const double fontSize = std::floor(std::min(FontSize, extent * 100 / Scale));
+    return Bounder(std::max(fontSize, 1.0)).take(event);
 }

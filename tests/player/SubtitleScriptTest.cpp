@@ -222,26 +222,34 @@ TEST_F(SubtitleOverlayTest, TheFrameLiesOnThePictureInsideItsBars)
 TEST_F(SubtitleOverlayTest, HostileTagsAreDrawnWithinABoundedRenderer)
 {
     open();
-    const char* cues[] = {
-        "{\\fs100000}HHHH",
-        "{\\fs1e6}HHHH",
-        "{\\fs300\\fscx100000\\fscy100000}HHHH",
-        "{\\bord100000\\shad100000}HHHH",
-        "{\\blur100000\\be100000}HHHH",
-        "{\\t(\\fs100000)}HHHH",
-        "{\\p1}m 0 0 l 1000000 0 1000000 1000000 0 1000000{\\p0}",
-        "{\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9}HHHH",
+    // The longest cue at the largest sizes: a new glyph at each character.
+    QString manyGlyphs;
+    for (char16_t c = u'一'; manyGlyphs.size() < 4000; ++c)
+        manyGlyphs += QChar(c);
+    const QString cues[] = {
+        QStringLiteral("{\\fs100000}HHHH"),
+        QStringLiteral("{\\fs1e6}HHHH"),
+        QStringLiteral("{\\fs300\\fscx100000\\fscy100000}HHHH"),
+        QStringLiteral("{\\bord100000\\shad100000}HHHH"),
+        QStringLiteral("{\\blur100000\\be100000}HHHH"),
+        QStringLiteral("{\\t(\\fs100000)}HHHH"),
+        QStringLiteral("{\\p1}m 0 0 l 1000000 0 1000000 1000000 0 1000000{\\p0}"),
+        QStringLiteral("{\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9}HHHH"),
+        QStringLiteral("{\\fs288\\fscx200\\fscy200\\bord16\\shad288\\blur16\\be16}ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                       "abcdefghijklmnopqrstuvwxyz0123456789"),
+        // First at an ordinary size, which loads the CJK font once.
+        manyGlyphs,
+        QStringLiteral("{\\fs288\\fscx200\\fscy200\\bord16\\blur16\\be16}") + manyGlyphs,
     };
-    for (const char* cue : cues) {
-        SCOPED_TRACE(cue);
+    for (const QString& cue : cues) {
+        SCOPED_TRACE(cue.left(80).toStdString());
         player.setSubtitleOverlay(0, QString());
         waitForNoRed();
         resetPeak();
         const qint64 before = peakMegabytes();
-        player.setSubtitleOverlay(
-            0, AssEventText({QStringLiteral("<font color=#FF0000>{\\fs30}") + QLatin1String(cue)}));
+        player.setSubtitleOverlay(0, AssEventText({QStringLiteral("<font color=#FF0000>{\\fs30}") + cue}));
         waitForFrame([](const RedPixels& red) { return red.count >= 30; });
-        EXPECT_LT(peakMegabytes() - before, 100) << cue;
+        EXPECT_LT(peakMegabytes() - before, 100);
     }
 }
 

@@ -94,15 +94,15 @@ TEST(AssScript, EventTextIsBoundedForTheRenderer)
         {"position, colours and rectangle clips pass",
          u"{\\pos(100000,5)\\1c&HFF&\\clip(0,0,100000,100000)}x",
          u"{\\pos(100000,5)\\1c&HFF&\\clip(0,0,100000,100000)}x"},
-        {"huge size", u"{\\fs100000}x", u"{\\fs288}x"},
-        {"exponent and garbage after the number", u"{\\fs1e6\\fscy3e4x}x", u"{\\fs288\\fscy200}x"},
-        {"size in parentheses", u"{\\fs(100000)}x", u"{\\fs(288)}x"},
+        {"huge size", u"{\\fs100000}x", u"{\\fs144}x"},
+        {"exponent and garbage after the number", u"{\\fs1e6\\fscy3e4x}x", u"{\\fs144\\fscy200}x"},
+        {"size in parentheses", u"{\\fs(100000)}x", u"{\\fs(144)}x"},
         {"relative size becomes the style's", u"{\\fs+9\\fs+9\\fs-1}x", u"{\\fs0\\fs0\\fs0}x"},
         {"scales, border, shadow, blur, shear",
          u"{\\fscx100000\\fscy-5\\xbord99\\bord99\\shad-1000\\blur500\\be100\\fay-9\\fsp-9999}x",
-         u"{\\fscx200\\fscy0\\xbord16\\bord16\\shad-288\\blur16\\be16\\fay-2\\fsp-384}x"},
+         u"{\\fscx200\\fscy0\\xbord8\\bord8\\shad-288\\blur8\\be8\\fay-2\\fsp-384}x"},
         {"inside a transform, whose acceleration stays between its ends",
-         u"{\\t(0,1000,-5,\\fs100000\\bord50)}x", u"{\\t(0,1000,0,\\fs288\\bord16)}x"},
+         u"{\\t(0,1000,-5,\\fs100000\\bord50)}x", u"{\\t(0,1000,0,\\fs144\\bord8)}x"},
         {"drawing points within twice the frame at the drawing's scale",
          u"{\\p1}m 0 0 l 1000000 0 -1000000 100{\\p0}", u"{\\p1}m 0 0 l 768 0 -768 100{\\p0}"},
         {"a finer drawing level allows larger points", u"{\\p3}m 0 0 l 4000 0{\\p0}",
@@ -114,6 +114,13 @@ TEST(AssScript, EventTextIsBoundedForTheRenderer)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AssEventText({QString::fromUtf16(c.line)}), QString::fromUtf16(c.event)) << c.name;
+
+    // The more text, the smaller its largest size: a thousand glyphs at twice their scale cover at most the
+    // glyph area.
+    EXPECT_EQ(AssEventText({QStringLiteral("{\\fs100}") + QString(1000, u'x')}),
+              QStringLiteral("{\\fs31}") + QString(1000, u'x'));
+    EXPECT_EQ(AssEventText({QStringLiteral("{\\fs30}") + QString(1000, u'x')}),
+              QStringLiteral("{\\fs30}") + QString(1000, u'x'));
 
     // A long cue is cut, never inside a block.
     const QString block = QStringLiteral("{\\b1}");
