@@ -92,6 +92,13 @@ qint64 peakMegabytes()
     return -1;
 }
 
+// A sanitizer's own bookkeeping grows with every allocation, so the peak says nothing of the renderer there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool PeakTellsTheRenderer = false;
+#else
+constexpr bool PeakTellsTheRenderer = true;
+#endif
+
 // Sets the peak back to what the process holds now.
 void resetPeak()
 {
@@ -249,7 +256,9 @@ TEST_F(SubtitleOverlayTest, HostileTagsAreDrawnWithinABoundedRenderer)
         const qint64 before = peakMegabytes();
         player.setSubtitleOverlay(0, AssEventText({QStringLiteral("<font color=#FF0000>{\\fs30}") + cue}));
         waitForFrame([](const RedPixels& red) { return red.count >= 30; });
-        EXPECT_LT(peakMegabytes() - before, 100);
+        if (PeakTellsTheRenderer) {
+            EXPECT_LT(peakMegabytes() - before, 100);
+        }
     }
 }
 
