@@ -1,10 +1,10 @@
 """A start never depends on a runtime folder the user cannot use or does not own alone: with the folder a
-regular file, open to others, on a read-only mount, or missing (where Qt would fall back to a folder in the
+regular file, open to others, another user's, on a read-only mount, or missing (where Qt would fall back to a folder in the
 temporary folder that every user shares, here holding another process's lock and an answering socket), the
 window opens and the log says once that the check for a running copy is off.
 
-Usage: test_runtime_folder.py PROGRAM regular_file|open_to_others|read_only|shared_fallback
-Exits 77 (skipped) for read_only where this process may not mount."""
+Usage: test_runtime_folder.py PROGRAM regular_file|open_to_others|other_owner|read_only|shared_fallback
+Exits 77 (skipped) for other_owner and read_only where this process is not root."""
 
 import getpass
 import os
@@ -60,6 +60,12 @@ def main(program, case):
     elif case == "open_to_others":
         os.mkdir(runtime, 0o755)
         os.chmod(runtime, 0o755)
+    elif case == "other_owner":
+        if os.geteuid() != 0:
+            print("other_owner: skipped, giving a folder away needs root")
+            sys.exit(77)
+        os.mkdir(runtime, 0o700)
+        os.chown(runtime, 65534, 65534)
     elif case == "read_only":
         if os.geteuid() != 0:
             print("read_only: skipped, mounting needs root")
