@@ -2,25 +2,42 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-// A folder that belongs to the user alone, so the names in it are per user: the runtime folder where
-// there is one; elsewhere (Windows, where that is the home folder) the user's temporary folder.
-QString runtimePath(const QString& name)
+// A folder that belongs to the user alone, so that whatever is in it was put there by the user's own
+// programs: the runtime folder where it is the user's (owned, no access for others, writable); elsewhere
+// (Windows, where that is the home folder) the user's temporary folder. Empty where there is none: Qt's
+// fallback for a runtime folder that cannot be used lies in the temporary folder that every user shares,
+// where another user could have put a lock and a socket of their own.
+QString privateFolder()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const auto folder = QStandardPaths::RuntimeLocation;
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (folder.isEmpty() || !folder.startsWith('/') || lstat(folder.constData(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 077) != 0 ||
+        access(folder.constData(), W_OK | X_OK) != 0)
+        return {};
+    return QString::fromLocal8Bit(folder);
 #else
-    const auto folder = QStandardPaths::TempLocation;
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 #endif
-    return QDir(QStandardPaths::writableLocation(folder)).filePath(name);
+}
+
+QString inFolder(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 // How long a later start waits for the running one, which may itself be just starting or busy.
@@ -30,8 +47,9 @@ constexpr char Answer = '!';
 }  // namespace
 
 SingleInstance::SingleInstance()
-    : m_socketName(runtimePath(QStringLiteral("cuewright.socket"))),
-      m_lock(runtimePath(QStringLiteral("cuewright.lock")))
+    : m_folder(privateFolder()),
+      m_socketName(inFolder(m_folder, QStringLiteral("cuewright.socket"))),
+      m_lock(inFolder(m_folder, QStringLiteral("cuewright.lock")))
 {
     // A live holder is told by its process id and the lock it keeps on the file, never by the file's age.
     m_lock.setStaleLockTime(0);
@@ -57,9 +75,23 @@ SingleInstance::SingleInstance()
 
 bool SingleInstance::claim()
 {
-    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
-    if (!m_lock.tryLock(0))
-        return false;
+    // Without a folder of the user's own, or a lock that can be taken in it, the program starts without
+    // the one-instance check: only a live holder of the lock is a running copy.
+    if (m_folder.isEmpty()) {
+        std::fprintf(stderr,
+                     "No runtime folder of this user's own (XDG_RUNTIME_DIR): starting without "
+                     "the check for a running copy\n");
+        return true;
+    }
+    QDir().mkpath(m_folder);
+    if (!m_lock.tryLock(0)) {
+        if (m_lock.error() == QLockFile::LockFailedError)
+            return false;
+        std::fprintf(stderr, "Cannot take the lock %s (%s): starting without the check for a running copy\n",
+                     qPrintable(m_lock.fileName()),
+                     m_lock.error() == QLockFile::PermissionError ? "no permission" : "unknown error");
+        return true;
+    }
     // A socket file left by a crashed run would refuse the listen; the lock says no one else uses it.
     QLocalServer::removeServer(m_socketName);
     if (!m_server.listen(m_socketName))

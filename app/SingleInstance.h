@@ -8,12 +8,14 @@ class QWidget;
 
 // One running program per user. The running one holds a lock file in the user's runtime folder and
 // listens on a local socket beside it; a later start finds the lock held, asks the running one to come to
-// the front and ends. A lock left by a process that died (a crash, a kill) is taken over.
+// the front and ends. A lock left by a process that died (a crash, a kill) is taken over. Where the user has
+// no runtime folder of their own, or the lock cannot be taken there, the program starts without the check.
 class SingleInstance {
 public:
     SingleInstance();
 
-    // True when this process is now the running one: it holds the lock and listens.
+    // False only when a live process holds the lock; otherwise this process is now the running one (it
+    // holds the lock and listens, where it can).
     bool claim();
     // Called, on the GUI thread, each time a later start asks the running one to come to the front, with the
     // activation token the desktop gave that start (empty when none).
@@ -23,6 +25,7 @@ public:
     bool summonRunning(const QByteArray& activationToken);
 
 private:
+    QString m_folder;  // empty where the user has none of their own
     QString m_socketName;
     QLockFile m_lock;
     QLocalServer m_server;

@@ -570,8 +570,10 @@ void TForm1::FormShow()
     m_marks.SeekPending = false;
     m_edit.EditMode = false;
     m_style.setCustomStyleActive(false);
-    // A damaged stored style is reported, yet the run still starts with the default style.
-    RunReported(this, [this] { m_style.StyleStartup(m_docs.cues().firstCueFormattedLine(), m_styleStore); });
+    // A damaged stored style, or settings that cannot be written, are reported once the window is up
+    // (a box opened here would stand before it), yet the run still starts with the default style.
+    RunReported([this](const QString& message) { reportError(message); },
+                [this] { m_style.StyleStartup(m_docs.cues().firstCueFormattedLine(), m_styleStore); });
     m_style.setDefaultPair();
 }
 

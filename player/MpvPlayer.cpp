@@ -1,8 +1,10 @@
 #include "player/MpvPlayer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,6 +47,24 @@ constexpr QStringView OverlayEventStart = u"{\\q0\\2c&H00FFFF&}";
 
 // The reason a file could not be played, in the user's words where we know them; empty where
 // only mpv's words for the error say it.
+// Whether the file starts as a list of other files does that mpv or FFmpeg would otherwise follow:
+// a playlist (M3U, HLS, PLS, ASX), an mpv EDL file, a cue sheet or an FFmpeg concat list.
+bool listsOtherFiles(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray head = file.read(512);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed();
+    static const char* const Starts[] = {"#EXTM3U",          "# mpv EDL", "edl://", "[playlist]", "<asx",
+                                         "ffconcat version", "FILE \"",   "REM ",   "PERFORMER ", "TITLE "};
+    return std::any_of(std::begin(Starts), std::end(Starts), [&](const char* start) {
+        return head.left(qsizetype(std::strlen(start))).compare(start, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString loadFailure(int error, const QString& path)
 {
     const QFileInfo file(path);
@@ -52,6 +72,8 @@ QString loadFailure(int error, const QString& path)
         return QStringLiteral(u"文件不存在");
     if (file.isFile() && file.size() == 0)
         return QStringLiteral(u"文件是空的");
+    if (listsOtherFiles(path))
+        return QStringLiteral(u"这是播放列表，不是视频：只打开所选的文件，不打开它列出的文件");
     switch (error) {
     case MPV_ERROR_UNKNOWN_FORMAT:
         return QStringLiteral(u"不是能识别的音视频格式，或文件已损坏");
@@ -117,6 +139,10 @@ void MpvPlayer::start()
         {"keep-open", "yes"},
         {"keepaspect", "no"},  // MpvVideoWidget fits the picture, so its image holds no bars
         {"sub-auto", "no"},    // the subtitle files beside the video are ours to write, not to show
+        // Only the chosen file is opened: no playlist, EDL file, cue sheet, archive or ordered chapters
+        // makes mpv open another, and no concat list or HLS playlist makes FFmpeg open one.
+        {"access-references", "no"},
+        {"demuxer-lavf-o", "protocol_whitelist=none"},
         {"volume", "50"},
         // Each frame is handed over when it is due. By default mpv hands it over 50 ms early for the
         // renderer to wait out, which ours never does; mpv then waits out that time itself, and a seek's

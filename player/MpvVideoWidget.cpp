@@ -4,6 +4,7 @@
 #include <QSysInfo>
 #include <utility>
 
+#include "common/HandOver.h"
 #include "player/MpvPlayer.h"
 
 namespace {
@@ -107,14 +108,17 @@ void MpvVideoWidget::renderFrames()
             lock.lock();
             std::swap(image, m_shown);
             lock.unlock();
-            if (!m_repaintQueued.exchange(true))
+            if (!m_repaintQueued.exchange(true)) {
+                HandOver(&m_repaintQueued);
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
+                        TakeOver(&m_repaintQueued);
                         m_repaintQueued = false;
                         update(m_frameRect);
                     },
                     Qt::QueuedConnection);
+            }
         }
         lock.lock();
     }

@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
   -DCUEWRIGHT_FUZZ=ON -DCUEWRIGHT_TESTS=OFF -DCUEWRIGHT_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzzers
 
-targets=(subtitle_reader time_code style_from_document restyle reopen_text cue_model)
+targets=(subtitle_reader time_code style_from_document restyle reopen_text cue_model preview_event)
 seconds=$(( ${FUZZ_SECONDS:-60} / ${#targets[@]} ))
 [ "$seconds" -ge 1 ] || seconds=1
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"

@@ -37,6 +37,7 @@ job ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc
 if [ "$quick" = 0 ] && [ "${CUEWRIGHT_HYGIENE:-1}" != 0 ]; then
   job "$root/scripts/sanitize.sh"
   job "$root/scripts/memcheck.sh"
+  job "$root/scripts/tsan.sh"  # the player, video widget, audio and window suites under ThreadSanitizer
   job "$root/scripts/fuzz.sh"
 fi
 exit $status

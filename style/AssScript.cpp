@@ -1,5 +1,7 @@
 #include "style/AssScript.h"
 
+#include "style/AssBounds.h"
+
 #include <algorithm>
 
 namespace {
@@ -199,14 +201,16 @@ private:
     QStringList m_colours;
 };
 
-void appendEventText(QString& out, const QStringList& cueLines, qsizetype from, qsizetype to)
+QString eventText(const QStringList& cueLines, qsizetype from, qsizetype to)
 {
+    QString out;
     LineConverter converter(out);
     for (qsizetype i = from; i < to; ++i) {
         if (i > from)
             out += QStringLiteral("\\N");
         converter.convert(cueLines[i]);
     }
+    return BoundedEventText(out);
 }
 
 }  // namespace
@@ -223,7 +227,5 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code)
 
 QString AssEventText(const QStringList& cueLines)
 {
-    QString out;
-    appendEventText(out, cueLines, 0, cueLines.size());
-    return out;
+    return eventText(cueLines, 0, cueLines.size());
 }

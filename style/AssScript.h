@@ -14,7 +14,8 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code);
 
 // The text of an event from the text lines of one cue: <b> </b> <i> </i> <u> </u> <s> </s>
 // and <font color=#RRGGBB> </font> become override tags, {...} blocks pass unchanged,
-// and what libass would read as a tag or a line break in the typed text stays literal.
+// what libass would read as a tag or a line break in the typed text stays literal, and what
+// the renderer is asked to draw is bounded (style/AssBounds.h).
 QString AssEventText(const QStringList& cueLines);
 
 // A cue as the preview draws it: from start (included) to end (excluded), in milliseconds.

@@ -13,6 +13,10 @@ namespace {
 constexpr qint64 Never = std::numeric_limits<qint64>::max();
 constexpr qint64 Always = std::numeric_limits<qint64>::min();
 
+// Each event is bounded for the renderer (AssBounds); so is their number, whatever a file stacks at
+// one time: a screen has room for a few cues, and these are the first in the document.
+constexpr std::size_t MaxShownCues = 16;
+
 // The layers: the typed cue is drawn over the document's and never pushes them aside.
 constexpr int DocumentLayer = 0;
 constexpr int TypedLayer = 1;
@@ -104,6 +108,8 @@ void SubtitlePreview::show()
     std::vector<CueModel::Cue> visible = cues.overlapping(now, now + 1);
     std::sort(visible.begin(), visible.end(),
               [](const CueModel::Cue& a, const CueModel::Cue& b) { return a.first < b.first; });
+    if (visible.size() > MaxShownCues)
+        visible.resize(MaxShownCues);
     QString events;
     for (const CueModel::Cue& cue : visible) {
         const QString text = eventText(cue);

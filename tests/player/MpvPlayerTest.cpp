@@ -467,6 +467,54 @@ TEST_F(MpvPlayerTest, TheLogSaysWhatWasOpenedAndWhatMpvReported)
     StopLog();
 }
 
+// Files that name other files, each under a video's name: none may make mpv or FFmpeg open the
+// video they name, and a list says that it is one.
+TEST_F(MpvPlayerTest, OpensOnlyTheChosenFileNeverTheFilesItNames)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString clip = TestVideoPath(TestVideo::Clip);
+    ASSERT_TRUE(QFile::copy(clip, folder.filePath(QStringLiteral("clip.mp4"))));
+    const QByteArray named = clip.toUtf8();
+    const QString playlist =
+        QStringLiteral(u"无法播放：这是播放列表，不是视频：只打开所选的文件，不打开它列出的文件");
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool isList;
+    } cases[] = {
+        {"m3u", "#EXTM3U\n" + named + "\n", true},
+        {"m3u with a byte-order mark", "\xEF\xBB\xBF#EXTM3U\n#EXTINF:30,clip\n" + named + "\n", true},
+        {"hls", "#EXTM3U\n#EXT-X-TARGETDURATION:30\n#EXTINF:30,\nfile://" + named + "\n#EXT-X-ENDLIST\n",
+         true},
+        {"pls", "[playlist]\nFile1=" + named + "\nNumberOfEntries=1\n", true},
+        {"mpv EDL", "# mpv EDL v0\n" + named + ",0,10\n", true},
+        {"cue sheet", "FILE \"clip.mp4\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", true},
+        {"concat list", "ffconcat version 1.0\nfile clip.mp4\n", true},
+        {"zip archive", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("list.mp4"));
+        QFile::remove(path);
+        if (c.isList) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        } else {
+            RunTool(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-c"), path, clip});
+        }
+        player.setUrl(path);
+        player.stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() != MpvPlayer::Opening; }, Deadline));
+        EXPECT_TRUE(player.openFailed()) << player.status().toStdString();
+        if (c.isList) {
+            EXPECT_EQ(player.status(), playlist);
+        }
+    }
+}
+
 TEST_F(MpvPlayerTest, EverythingIsHarmlessAfterRelease)
 {
     openStopped(TestVideo::Clip);

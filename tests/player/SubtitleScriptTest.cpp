@@ -2,6 +2,7 @@
 
 #include "support/QtPrint.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -77,6 +78,33 @@ QPoint expectedCentre(int left, int top, QRect place = QRect(0, 0, 320, 240))
 bool near(QPoint a, QPoint b)
 {
     return qAbs(a.x() - b.x()) <= 20 && qAbs(a.y() - b.y()) <= 12;
+}
+
+// The most memory the process has held since the last reset, in megabytes.
+qint64 peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+
+// A sanitizer's own bookkeeping grows with every allocation, so the peak says nothing of the renderer there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool PeakTellsTheRenderer = false;
+#else
+constexpr bool PeakTellsTheRenderer = true;
+#endif
+
+// Sets the peak back to what the process holds now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 class SubtitleOverlayTest : public ::testing::Test {
@@ -194,6 +222,44 @@ TEST_F(SubtitleOverlayTest, TheFrameLiesOnThePictureInsideItsBars)
     waitForRedAt(expectedCentre(190, 270, QRect(0, 50, 320, 240)));
     player.setSubtitleOverlay(0, placedEvent(190, 30));
     waitForRedAt(expectedCentre(190, 30, QRect(0, 50, 320, 240)));
+}
+
+// Whatever size, scale, border, blur or drawing a cue asks for, the renderer draws it within the
+// picture's means: the huge glyph is drawn (red shows) and the process's peak grows by little.
+TEST_F(SubtitleOverlayTest, HostileTagsAreDrawnWithinABoundedRenderer)
+{
+    open();
+    // The longest cue at the largest sizes: a new glyph at each character.
+    QString manyGlyphs;
+    for (char16_t c = u'一'; manyGlyphs.size() < 4000; ++c)
+        manyGlyphs += QChar(c);
+    const QString cues[] = {
+        QStringLiteral("{\\fs100000}HHHH"),
+        QStringLiteral("{\\fs1e6}HHHH"),
+        QStringLiteral("{\\fs300\\fscx100000\\fscy100000}HHHH"),
+        QStringLiteral("{\\bord100000\\shad100000}HHHH"),
+        QStringLiteral("{\\blur100000\\be100000}HHHH"),
+        QStringLiteral("{\\t(\\fs100000)}HHHH"),
+        QStringLiteral("{\\p1}m 0 0 l 1000000 0 1000000 1000000 0 1000000{\\p0}"),
+        QStringLiteral("{\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9\\fs+9}HHHH"),
+        QStringLiteral("{\\fs288\\fscx200\\fscy200\\bord16\\shad288\\blur16\\be16}ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                       "abcdefghijklmnopqrstuvwxyz0123456789"),
+        // First at an ordinary size, which loads the CJK font once.
+        manyGlyphs,
+        QStringLiteral("{\\fs288\\fscx200\\fscy200\\bord16\\blur16\\be16}") + manyGlyphs,
+    };
+    for (const QString& cue : cues) {
+        SCOPED_TRACE(cue.left(80).toStdString());
+        player.setSubtitleOverlay(0, QString());
+        waitForNoRed();
+        resetPeak();
+        const qint64 before = peakMegabytes();
+        player.setSubtitleOverlay(0, AssEventText({QStringLiteral("<font color=#FF0000>{\\fs30}") + cue}));
+        waitForFrame([](const RedPixels& red) { return red.count >= 30; });
+        if (PeakTellsTheRenderer) {
+            EXPECT_LT(peakMegabytes() - before, 100);
+        }
+    }
 }
 
 // The preview with the real player: what the user sees over the video at each position.

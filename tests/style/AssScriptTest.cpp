@@ -2,6 +2,7 @@
 
 #include "support/QtPrint.h"
 
+#include "style/AssBounds.h"
 #include "style/AssScript.h"
 #include "style/StylePrefix.h"
 
@@ -71,6 +72,54 @@ TEST(AssScript, CueLinesJoinWithBreaksAndKeepTheColourOpen)
 {
     EXPECT_EQ(AssEventText({QStringLiteral("<font color=#0000FF>one"), QStringLiteral("two</font>")}),
               QStringLiteral("{\\c&HFF0000&}one\\Ntwo{\\c&HFFFFFF&}"));
+}
+
+// What the renderer is handed stays within the picture's means; a value within them, and all else, passes
+// as it stands.
+TEST(AssScript, EventTextIsBoundedForTheRenderer)
+{
+    const struct {
+        const char* name;
+        const char16_t* line;
+        const char16_t* event;
+    } cases[] = {
+        {"ordinary tags pass", u"{\\fn黑体\\fs18\\bord0\\shad3\\fscx150\\blur1.5\\be1\\fsp2\\fax0.2}x",
+         u"{\\fn黑体\\fs18\\bord0\\shad3\\fscx150\\blur1.5\\be1\\fsp2\\fax0.2}x"},
+        {"position, colours and rectangle clips pass",
+         u"{\\pos(100000,5)\\1c&HFF&\\clip(0,0,100000,100000)}x",
+         u"{\\pos(100000,5)\\1c&HFF&\\clip(0,0,100000,100000)}x"},
+        {"huge size", u"{\\fs100000}x", u"{\\fs144}x"},
+        {"exponent and garbage after the number", u"{\\fs1e6\\fscy3e4x}x", u"{\\fs144\\fscy200}x"},
+        {"size in parentheses", u"{\\fs(100000)}x", u"{\\fs(144)}x"},
+        {"relative size becomes the style's", u"{\\fs+9\\fs+9\\fs-1}x", u"{\\fs0\\fs0\\fs0}x"},
+        {"scales, border, shadow, blur, shear",
+         u"{\\fscx100000\\fscy-5\\xbord99\\bord99\\shad-1000\\blur500\\be100\\fay-9\\fsp-9999}x",
+         u"{\\fscx200\\fscy0\\xbord8\\bord8\\shad-288\\blur8\\be8\\fay-2\\fsp-384}x"},
+        {"inside a transform, whose acceleration stays between its ends",
+         u"{\\t(0,1000,-5,\\fs100000\\bord50)}x", u"{\\t(0,1000,0,\\fs144\\bord8)}x"},
+        {"drawing points within twice the frame at the drawing's scale",
+         u"{\\p1}m 0 0 l 1000000 0 -1000000 100{\\p0}", u"{\\p1}m 0 0 l 768 0 -768 100{\\p0}"},
+        {"a finer drawing level allows larger points", u"{\\p3}m 0 0 l 4000 0{\\p0}",
+         u"{\\p3}m 0 0 l 3072 0{\\p0}"},
+        {"drawing level", u"{\\p100}m 0 0", u"{\\p16}m 0 0"},
+        {"clamped points stay apart from their neighbours", u"{\\p1}m 1+1e9.5", u"{\\p1}m 1 768 .5"},
+        {"drawn clip", u"{\\clip(2,m 0 0 l 1e9 0)}x", u"{\\clip(2,m 0 0 l 1536 0)}x"},
+        {"a clip holding a tag is left out", u"{\\clip(m 0 0 l 1e9 0\\fs5)}x", u"{\\clip()}x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AssEventText({QString::fromUtf16(c.line)}), QString::fromUtf16(c.event)) << c.name;
+
+    // The more text, the smaller its largest size: a thousand glyphs at twice their scale cover at most the
+    // glyph area.
+    EXPECT_EQ(AssEventText({QStringLiteral("{\\fs100}") + QString(1000, u'x')}),
+              QStringLiteral("{\\fs31}") + QString(1000, u'x'));
+    EXPECT_EQ(AssEventText({QStringLiteral("{\\fs30}") + QString(1000, u'x')}),
+              QStringLiteral("{\\fs30}") + QString(1000, u'x'));
+
+    // A long cue is cut, never inside a block.
+    const QString block = QStringLiteral("{\\b1}");
+    const QString event = AssEventText({QString(AssLimits::MaxEventLength - 2, u'x') + block + u'y'});
+    EXPECT_EQ(event, QString(AssLimits::MaxEventLength - 2, u'x'));
 }
 
 }  // namespace

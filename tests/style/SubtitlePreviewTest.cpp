@@ -251,6 +251,18 @@ TEST_F(SubtitlePreviewTest, ALoadedDocumentShowsEachCueWithinItsTimes)
     }
 }
 
+// However many cues a file stacks at one time, the renderer is handed the first sixteen.
+TEST_F(SubtitlePreviewTest, AtMostSixteenCuesAreDrawnAtOnce)
+{
+    player.position = 1.5;
+    for (int n = 1; n <= 40; ++n)
+        commit(n, "00:00:01,000", "00:00:02,000", QStringLiteral("cue %1").arg(n));
+    QStringList first;
+    for (int n = 1; n <= 16; ++n)
+        first << event(QStringLiteral("cue %1").arg(n));
+    EXPECT_EQ(player.overlays.value(0), first.join(u'\n') + u'\n');
+}
+
 // Whatever the edits, the preview shows what a preview made afresh over the same documents shows.
 TEST_F(SubtitlePreviewTest, FollowingChangesShowsWhatReadingAfreshShows)
 {
