@@ -6,12 +6,13 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-#include <cstdio>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "common/Log.h"
 
 namespace {
 
@@ -78,25 +79,24 @@ bool SingleInstance::claim()
     // Without a folder of the user's own, or a lock that can be taken in it, the program starts without
     // the one-instance check: only a live holder of the lock is a running copy.
     if (m_folder.isEmpty()) {
-        std::fprintf(stderr,
-                     "No runtime folder of this user's own (XDG_RUNTIME_DIR): starting without "
-                     "the check for a running copy\n");
+        qCWarning(LogApp) << "No runtime folder of this user's own (XDG_RUNTIME_DIR): starting without "
+                             "the check for a running copy";
         return true;
     }
     QDir().mkpath(m_folder);
     if (!m_lock.tryLock(0)) {
         if (m_lock.error() == QLockFile::LockFailedError)
             return false;
-        std::fprintf(stderr, "Cannot take the lock %s (%s): starting without the check for a running copy\n",
-                     qPrintable(m_lock.fileName()),
-                     m_lock.error() == QLockFile::PermissionError ? "no permission" : "unknown error");
+        qCWarning(LogApp).noquote() << "Cannot take the lock" << m_lock.fileName()
+                                    << (m_lock.error() == QLockFile::PermissionError ? "(no permission):"
+                                                                                     : "(unknown error):")
+                                    << "starting without the check for a running copy";
         return true;
     }
     // A socket file left by a crashed run would refuse the listen; the lock says no one else uses it.
     QLocalServer::removeServer(m_socketName);
     if (!m_server.listen(m_socketName))
-        std::fprintf(stderr, "Cannot listen on %s: %s\n", qPrintable(m_socketName),
-                     qPrintable(m_server.errorString()));
+        qCWarning(LogApp).noquote() << "Cannot listen on" << m_socketName << ":" << m_server.errorString();
     return true;
 }
 
@@ -120,8 +120,8 @@ bool SingleInstance::summonRunning(const QByteArray& activationToken)
         problem = socket.errorString();
         QThread::msleep(50);
     }
-    std::fprintf(stderr, "Cuewright is already running but does not answer at %s: %s\n",
-                 qPrintable(m_socketName), qPrintable(problem));
+    qCWarning(LogApp).noquote() << "Cuewright is already running but does not answer at" << m_socketName
+                                << ":" << problem;
     return false;
 }
 
