@@ -280,13 +280,9 @@ void TFontOptionForm::restyle()
         return;
     m_docs.formatted().replaceText(result.text);
     m_style.setCustomStyleActive(result.customStyleActive);
-    // The change saved the file already but drops a failure; saving again reports it. The save goes
-    // on all the same, and the next change of the document writes the file again.
-    try {
-        m_docs.SaveFormattedFile();
-    } catch (const FileError& error) {
-        m_report(error.message());
-    }
+    // The change's own save drops a failure; this one reports it. The next change of the document
+    // writes the file again.
+    m_docs.SaveFormattedFile();
 }
 
 void TFontOptionForm::done(int result)

@@ -184,8 +184,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
 
     m_cycle = std::make_unique<CaptureCycle>(
         m_player, m_marks, m_edit, m_docs,
-        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton}, m_style,
-        [this](const QString& message) { reportError(message); });
+        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton}, m_style);
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
     m_editor = std::make_unique<CueListEditor>(m_player, m_marks, m_edit, m_docs,
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
@@ -624,10 +623,12 @@ bool TForm1::askYesNo(const QString& question)
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-// Every change is written at once, so this asks only after a save failed: the cues would
+// Every change is written soon after it is made, so this asks only after a save failed: the cues would
 // otherwise end with the program.
 bool TForm1::filesWrittenOrGivenUp()
 {
+    // The one place the window waits on the disk: what is written now needs no question.
+    m_docs.waitForSaves();
     for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
                         QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？")

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "capture/TimeCode.h"
 #include "style/StylePrefix.h"
@@ -13,6 +14,8 @@
 #include "BenchDocuments.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Both documents of a video in a temporary folder, holding this many cues already.
 struct Session {
@@ -37,24 +40,50 @@ struct Session {
     DocumentPair docs{names, [](const QString&) {}};
 };
 
-// One commit's document work: both blocks appended, each saved on its change, and the
-// formatted file saved once more at the end, as the capture cycle does.
-void BM_CommitCue(benchmark::State& bench)
+// One commit's document work on the GUI thread: both blocks appended, each handed to the save worker
+// on its change, and the formatted file asked for once more at the end, as the capture cycle does.
+// With `saved`, until both files are on disk; otherwise the saves land outside the timing, before
+// the next commit, as they do between a user's commits.
+void commitCue(benchmark::State& bench, bool saved)
 {
     const int cues = static_cast<int>(bench.range(0));
     Session session(cues);
     int number = cues;
     for (auto _ : bench) {
+        const Clock::time_point start = Clock::now();
         session.append(++number, QStringLiteral(u"新的一句 new cue"));
         session.docs.SaveFormattedFile();
+        if (saved)
+            session.docs.waitForSaves();
+        bench.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        session.docs.waitForSaves();
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
+}
+
+void BM_CommitCue(benchmark::State& bench)
+{
+    commitCue(bench, false);
 }
 BENCHMARK(BM_CommitCue)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(50)  // each commit grows the document: a bounded run keeps its size near the argument
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_CommitCueSaved(benchmark::State& bench)
+{
+    commitCue(bench, true);
+}
+BENCHMARK(BM_CommitCueSaved)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(50)  // each commit grows the document: a bounded run keeps its size near the argument
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -64,6 +93,7 @@ void BM_ReadSubtitleFile(benchmark::State& bench)
 {
     Session session(10000);
     session.docs.SaveFormattedFile();
+    session.docs.waitForSaves();
     const QString path = session.names.SubtitlePath;
     if (const QString copy = qEnvironmentVariable("CUEWRIGHT_BENCH_SRT"); !copy.isEmpty()) {
         QFile::remove(copy);

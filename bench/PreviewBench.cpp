@@ -190,6 +190,7 @@ void BM_CommitToVisible(benchmark::State& bench)
         s.preview.documentChanged();
         Stage::waitFor([&] { return s.showsRed(); });
         bench.SetIterationTime(secondsSince(start));
+        s.docs.waitForSaves();  // landed before the next commit, as between a user's commits
     }
     bench.SetLabel(QStringLiteral("%1 cues before").arg(cues).toStdString());
 }

@@ -309,8 +309,11 @@ def main(folder, out):
         "build/bench/bench_documents; build/bench/bench_editing; /usr/bin/python3 bench/read_srt_python.py FILE")
     for cues, target in ((100, None), (1000, None), (10000, 5)):
         value = gb(g, f"BM_CommitCue/{cues}")
-        page.row(f"Commit one cue to a {cues:,}-cue document (append both blocks, save both files)", ms(value),
+        page.row(f"Commit one cue to a {cues:,}-cue document, the GUI thread's part (append both blocks, hand "
+                 "both files to the save worker)", ms(value),
                  f"≤ {target} ms" if target else "", verdict(value, target, unit="ms") if target else "")
+    page.row("Commit one cue to a 10,000-cue document until both files are on disk",
+             ms(gb(g, "BM_CommitCueSaved/10000")), "", "")
     for cues, target in ((100, None), (1000, None), (10000, 200)):
         value = gb(g, f"BM_ContinueFile/{cues}")
         page.row(f"Continue a {cues:,}-cue file: read, strip the markup, count the cues, show the list", ms(value),
@@ -321,9 +324,39 @@ def main(folder, out):
              ms(gb(g, "BM_ReadSubtitleFile")), "", "")
     for cues, target in ((100, None), (1000, None), (10000, 16)):
         value = gb(g, f"BM_KeystrokeInCueText/{cues}")
-        page.row(f"A keystroke in a cue text, {cues:,} cues: both files saved, the list repainted and the "
-                 "preview's queued work done", ms(value), f"≤ {target} ms" if target else "",
+        page.row(f"A keystroke in a cue text, {cues:,} cues: the list repainted, the preview's queued work done "
+                 "and both files handed to the save worker", ms(value), f"≤ {target} ms" if target else "",
                  verdict(value, target, unit="ms") if target else "")
+
+    # --- Saves on slow storage ------------------------------------------------------------------------
+    sync = f.get("slow_sync_ms")
+    page.section(
+        "Saves on slow storage",
+        f"`build/bench/bench_slow_saves` with the slow-sync shim preloaded: every `fsync` and `fdatasync` takes "
+        f"{num(sync)} ms longer, as on a slow USB stick or network share. The main window with a fake player on "
+        "the offscreen platform, a continued 100-cue file, keys typed at the end of a cue text in the cue list. "
+        "One save: a single key until the plain file holds it (the formatted file is written first; median of "
+        "5). Then 5 bursts of 10 keys as fast as the window takes them: each key's answer (the handler done "
+        "and the list repainted) and the burst's last key until the plain file holds it. A commit into a "
+        "10,000-cue document: the GUI thread's part, its saves landing before the next (11 commits).",
+        "env LD_PRELOAD=build/libcuewright_slow_sync.so CUEWRIGHT_SLOW_SYNC_MS=300 build/bench/bench_slow_saves")
+    one_save = f.get("slow_one_save_ms")
+    page.row("One save: a key until the plain file holds it", ms(one_save), "", "")
+    answer = f.get("slow_key_answer_max_ms")
+    page.row("A key typed while earlier keys are being saved: answered (median, worst of 50)",
+             f"{ms(f.get('slow_key_answer_median_ms'))} (worst {ms(answer)})", "≤ 16.7 ms (a frame)",
+             verdict(answer, 16.7, unit="ms"))
+    last = f.get("slow_last_key_to_file_max_ms")
+    page.row("The last of 10 keys until the plain file holds it (median, worst of 5)",
+             f"{ms(f.get('slow_last_key_to_file_median_ms'))} (worst {ms(last)})",
+             f"≤ one save ({ms(one_save)})", verdict(last, one_save, unit="ms"))
+    commit = f.get("slow_commit_10000_gui_max_ms")
+    page.row("Commit one cue to a 10,000-cue document, the GUI thread's part (median, worst of 11)",
+             f"{ms(f.get('slow_commit_10000_gui_median_ms'))} (worst {ms(commit)})", "≤ 5 ms",
+             verdict(commit, 5, unit="ms"))
+    page.note("The last key of a burst comes while the first key's formatted file is being synced; the last key's "
+              "two files follow it, the formatted one first, as at every change. So the plain file takes the "
+              "last key at most one file's sync later than one save: a write under way is never broken off.")
 
     # --- Player reads and seeks -------------------------------------------------------------------
     page.section(

@@ -53,14 +53,8 @@ QString MarkText(long double mark, long double pressed, const QString& pressedTe
 }  // namespace
 
 CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
-                           CaptureControls controls, const CurrentStyle& style, ErrorReport report)
-    : m_player(player),
-      m_marks(marks),
-      m_edit(edit),
-      m_docs(docs),
-      m_ui(controls),
-      m_style(style),
-      m_report(std::move(report))
+                           CaptureControls controls, const CurrentStyle& style)
+    : m_player(player), m_marks(marks), m_edit(edit), m_docs(docs), m_ui(controls), m_style(style)
 {
     // The cue text is one line of each file: a break pasted, dropped or composed into the box
     // would split the cue block and leave the two documents out of step.
@@ -294,12 +288,8 @@ void CaptureCycle::commit()
     m_marks.ResumePosition = m_player.currentPosition();
     m_marks.ResumeStartText = m_ui.Edit1->text();
     m_marks.ResumeEndText = m_ui.Edit2->text();
-    // Reported, not thrown: the cue is in both documents and capture goes on either way.
-    try {
-        m_docs.SaveFormattedFile();
-    } catch (const FileError& error) {
-        m_report(error.message());
-    }
+    // The change's own save drops a failure; this one reports it. Capture goes on either way.
+    m_docs.SaveFormattedFile();
 }
 
 void CaptureCycle::ResetCapture()

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "capture/MarkPlacement.h"
-#include "common/Errors.h"
 #include "player/MediaPlayer.h"
 
 class QAbstractButton;
@@ -33,7 +32,7 @@ class CaptureCycle {
 public:
     // It reads the edit state only: whether the cue list is being edited, and its notice.
     CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
-                 CaptureControls controls, const CurrentStyle& style, ErrorReport report);
+                 CaptureControls controls, const CurrentStyle& style);
 
     // The player's position as a time code; on the way it carries out a pending resume
     // and tidies the two boxes.
@@ -91,7 +90,6 @@ private:
     DocumentPair& m_docs;
     CaptureControls m_ui;
     const CurrentStyle& m_style;
-    ErrorReport m_report;
     QString m_lastPositionString;
     long double m_reaction = 0;  // seconds
     SpeechBoundaryLookup m_speech;

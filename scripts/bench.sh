@@ -48,6 +48,8 @@ stage "player (bench_player)" 300 "$out/player.json" "$bin/bench_player" --bench
 stage "preview loop on the screen (loop_bench.py)" 300 "$out/loop.json" \
   "${display[@]}" "$python" "$root/bench/loop_bench.py" "$bin/bench_loop"
 stage "editing (bench_editing)" 600 "$out/editing.json" "$bin/bench_editing" --benchmark_format=json
+stage "saves on slow storage (bench_slow_saves)" 300 "$out/slow_saves.json" \
+  env LD_PRELOAD="$root/build/libcuewright_slow_sync.so" CUEWRIGHT_SLOW_SYNC_MS=300 "$bin/bench_slow_saves"
 stage "style preview (bench_preview)" 600 "$out/preview.json" "$bin/bench_preview" --benchmark_format=json
 stage "app beside the peers (app_bench.py)" 1200 "$out/app.json" \
   "${display[@]}" "$python" "$root/bench/app_bench.py" "$root/build/cuewright"

@@ -8,7 +8,10 @@
 #include "subtitles/SubtitleNames.h"
 
 DocumentPair::DocumentPair(const SubtitleNames& names, ErrorReport report)
-    : m_names(names), m_report(std::move(report))
+    : m_names(names), m_report(std::move(report)), m_saves([this] {
+          QMetaObject::invokeMethod(
+              &m_reportContext, [this] { reportFailures(); }, Qt::QueuedConnection);
+      })
 {
     formatted().setChangeHandler([this] { TempRichEditChange(); });
     plain().setChangeHandler([this] { UserRichEditChange(); });
@@ -29,50 +32,54 @@ void DocumentPair::AppendCueBlock(int number, const QString& startCode, const QS
     formatted().appendLines(formattedBlock);
 }
 
-void DocumentPair::save(const SubtitleDocument& doc, const QString& path, SavedAs& saved)
+void DocumentPair::save(const SubtitleDocument& doc, const QString& path, SaveQueue::OnFailure onFailure)
 {
-    if (saved.path == path && saved.revision == doc.revision())
-        return;
-    saved.path.clear();
-    saved.behind = true;
-    SaveSubtitleText(path, doc.lines());
-    saved = {path, doc.revision(), false};
+    m_saves.save(path, doc.lines(), doc.revision(), onFailure);
 }
 
 void DocumentPair::SaveFormattedFile()
 {
-    if (m_names.SubtitlePath.isEmpty())
-        return;
-    if (m_backUpBeforeSaving) {
-        CopyToBackup(m_names.SubtitlePath);
-        m_backUpBeforeSaving = false;
-    }
-    save(formatted(), m_names.SubtitlePath, m_formattedSaved);
+    if (!m_names.SubtitlePath.isEmpty())
+        save(formatted(), m_names.SubtitlePath, SaveQueue::OnFailure::Report);
 }
 
 void DocumentPair::SavePlainFile()
 {
     if (!m_names.SubtitlePath.isEmpty())
-        save(plain(), PlainSubtitlePath(m_names), m_plainSaved);
+        save(plain(), PlainSubtitlePath(m_names), SaveQueue::OnFailure::Report);
+}
+
+void DocumentPair::waitForSaves()
+{
+    m_saves.waitUntilDrained();
+    reportFailures();
+}
+
+void DocumentPair::reportFailures()
+{
+    for (const QString& message : m_saves.takeFailures(SaveQueue::OnFailure::Report))
+        m_report(message);
 }
 
 bool DocumentPair::LoadFormattedFile()
 {
+    // A save of this file still on its way would land after the read.
+    m_saves.waitUntilDrained();
     const DecodedText loaded = LoadSubtitleText(m_names.SubtitlePath);
-    m_backUpBeforeSaving = !loaded.exact;
+    if (!loaded.exact)
+        m_saves.backUpBeforeNextWrite(m_names.SubtitlePath);
     formatted().replaceText(loaded.text);
     return loaded.exact;
 }
 
 void DocumentPair::clear()
 {
+    waitForSaves();
     formatted().clear();
     plain().clear();
     m_cues.follow();
     // Nothing to keep: the files of the next video are written from its first change on.
-    m_plainSaved = {};
-    m_formattedSaved = {};
-    m_backUpBeforeSaving = false;
+    m_saves.forget();
     if (m_changed)
         m_changed();
 }
@@ -82,24 +89,21 @@ QStringList DocumentPair::filesBehind() const
     QStringList behind;
     if (m_names.SubtitlePath.isEmpty())
         return behind;
-    if (m_formattedSaved.behind)
-        behind << m_names.SubtitlePath;
-    if (m_plainSaved.behind)
-        behind << PlainSubtitlePath(m_names);
+    for (const QString& path : {m_names.SubtitlePath, PlainSubtitlePath(m_names)}) {
+        if (m_saves.behind(path))
+            behind << path;
+    }
     return behind;
 }
 
 QStringList DocumentPair::saveFilesBehind()
 {
-    QStringList failures;
-    for (const auto& save : {&DocumentPair::SaveFormattedFile, &DocumentPair::SavePlainFile}) {
-        try {
-            (this->*save)();
-        } catch (const FileError& error) {
-            failures << error.message();
-        }
-    }
-    return failures;
+    if (m_names.SubtitlePath.isEmpty())
+        return {};
+    save(formatted(), m_names.SubtitlePath, SaveQueue::OnFailure::Return);
+    save(plain(), PlainSubtitlePath(m_names), SaveQueue::OnFailure::Return);
+    m_saves.waitUntilDrained();
+    return m_saves.takeFailures(SaveQueue::OnFailure::Return);
 }
 
 QStringList DocumentPair::saveCopiesTo(const QString& folder) const
@@ -121,14 +125,11 @@ void DocumentPair::TempRichEditChange()
 {
     if (m_loadingExisting) {
         // The file is what was just loaded: nothing of the user's is waiting to be written.
-        m_formattedSaved = {m_names.SubtitlePath, formatted().revision(), false};
-    } else {
+        m_saves.markWritten(m_names.SubtitlePath, formatted().revision());
+    } else if (!m_names.SubtitlePath.isEmpty()) {
         // A failure here is dropped on purpose: the save at the end of the commit reports it,
         // and the next change tries again.
-        try {
-            SaveFormattedFile();
-        } catch (const FileError&) {
-        }
+        save(formatted(), m_names.SubtitlePath, SaveQueue::OnFailure::Drop);
     }
     if (m_changed)
         m_changed();
@@ -138,17 +139,11 @@ void DocumentPair::UserRichEditChange()
 {
     m_cues.follow();
     if (m_loadingExisting) {
-        m_plainSaved = {PlainSubtitlePath(m_names), plain().revision(), false};
+        m_saves.markWritten(PlainSubtitlePath(m_names), plain().revision());
     } else {
         if (m_plainEditSync)
             m_plainEditSync();
-        // Reported here rather than thrown, so a commit that meets a full disk still appends
-        // its formatted block and the two documents keep matching line for line.
-        try {
-            SavePlainFile();
-        } catch (const FileError& error) {
-            m_report(error.message());
-        }
+        SavePlainFile();
     }
     if (m_changed)
         m_changed();

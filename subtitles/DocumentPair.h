@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 
 #include "common/Errors.h"
 #include "subtitles/CueModel.h"
+#include "subtitles/SaveQueue.h"
 
 struct SubtitleNames;
 struct StylePair;
 
 // The plain cue list and the formatted document, with the cues they hold, mirrored into their
-// subtitle files after every change.
+// subtitle files after every change. The files are written on a thread of their own; a failure to
+// report reaches the ErrorReport on this object's thread once no save is left waiting, so the
+// failures of one action come together.
 class DocumentPair {
 public:
     DocumentPair(const SubtitleNames& names, ErrorReport report);
@@ -35,14 +39,18 @@ public:
     void AppendCueBlock(int number, const QString& startCode, const QString& endCode, const QString& cueText,
                         const StylePair& pair, bool customStyleActive);
 
-    // Write the document to its file while a subtitle path is set; throw FileError on failure.
+    // Asks for the document to be written to its file while a subtitle path is set, unless the file already
+    // holds this revision; a failure is reported.
     void SaveFormattedFile();
     void SavePlainFile();
+    // Returns once every save asked for has landed or failed, the failures to report reported first.
+    void waitForSaves();
     // The formatted document takes the text of the file at SubtitlePath; throws FileError. Where that text
     // is not exactly what the file holds (some bytes did not read), the file is copied to its backup
     // before it is first written over; false then.
     bool LoadFormattedFile();
-    // Empties the formatted document, then the plain cue list, writing no file.
+    // Empties the formatted document, then the plain cue list, writing no file. The saves of the
+    // documents' last changes land first: the next video's files may be the same.
     void clear();
 
     // While one lives, no change is written: the documents take in files as they already are on
@@ -63,22 +71,17 @@ public:
     };
     bool LoadingExisting() const { return m_loadingExisting; }
 
-    // The files that do not yet hold their document's last change (a save failed since), formatted first.
+    // The files that do not yet hold their document's last change (a save is waiting or running, or
+    // failed since), formatted first.
     QStringList filesBehind() const;
-    // Tries again to write every file that is behind; the reason for each that still fails.
+    // Writes again every file that is behind and waits for the writes; the reason for each that fails.
     QStringList saveFilesBehind();
     // Writes both documents into another folder under their own file names; the reason for each failure.
     QStringList saveCopiesTo(const QString& folder) const;
 
 private:
-    // Where a document was last written and at which revision, so an unchanged document
-    // is not written twice over.
-    struct SavedAs {
-        QString path;
-        quint64 revision = 0;
-        bool behind = false;  // changed since the last successful write
-    };
-    static void save(const SubtitleDocument& doc, const QString& path, SavedAs& saved);
+    void save(const SubtitleDocument& doc, const QString& path, SaveQueue::OnFailure onFailure);
+    void reportFailures();
     void TempRichEditChange();
     void UserRichEditChange();
 
@@ -87,8 +90,8 @@ private:
     CueModel m_cues;
     std::function<void()> m_plainEditSync;
     std::function<void()> m_changed;
-    SavedAs m_plainSaved;
-    SavedAs m_formattedSaved;
     bool m_loadingExisting = false;
-    bool m_backUpBeforeSaving = false;  // the formatted file holds what its document could not read
+    QObject
+        m_reportContext;  // the failures are reported on its thread; it outlives the queue, which posts to it
+    SaveQueue m_saves;
 };

@@ -49,7 +49,7 @@ protected:
 
     void expectFilesAgree(const char* after)
     {
-        const SrtVerdict verdict = JudgeSrtPair(file("talk.srt"), file("NoFormattalk.srt"));
+        const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
         EXPECT_EQ(verdict.difference, QString()) << after;
     }
 };
@@ -151,7 +151,8 @@ TEST_F(BothFilesAgreeTest, EveryEditReachesBothFilesAndContinuingKeepsIt)
         expectFilesAgree(step.what);
         expectFilesMatchDocuments();
     }
-    const QStringList corrected = JudgeSrtPair(file("talk.srt"), file("NoFormattalk.srt")).plainCues;
+    const QStringList corrected =
+        JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt")).plainCues;
     EXPECT_EQ(corrected,
               QStringList({QStringLiteral(u"1 00:00:01,600 --> 00:00:06,900 一好的"),
                            QStringLiteral(u"20 00:00:05,000 --> 00:00:07,500 二"),
@@ -169,7 +170,7 @@ TEST_F(BothFilesAgreeTest, EveryEditReachesBothFilesAndContinuingKeepsIt)
     next.UserRichEdit->setTextCursor(caret);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(next.UserRichEdit, &press);
-    const SrtVerdict verdict = JudgeSrtPair(file("talk.srt"), file("NoFormattalk.srt"));
+    const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
     EXPECT_EQ(verdict.difference, QString());
     EXPECT_EQ(verdict.plainCues,
               QStringList({QStringLiteral(u"1 00:00:01,600 --> 00:00:06,900 一好的"),
@@ -258,8 +259,9 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
         window.InputEdit->setText(QStringLiteral("new"));
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
 
-        const SrtVerdict verdict = JudgeSrtPair(folder.filePath(QStringLiteral("talk.srt")),
-                                                folder.filePath(QStringLiteral("NoFormattalk.srt")));
+        const SrtVerdict verdict =
+            JudgeSrtPair(window.documents(), folder.filePath(QStringLiteral("talk.srt")),
+                         folder.filePath(QStringLiteral("NoFormattalk.srt")));
         EXPECT_EQ(verdict.difference, QString());
         QStringList texts;
         for (const QString& cue : verdict.plainCues)
@@ -269,7 +271,7 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
         const QString backup = folder.filePath(QStringLiteral("talk.srt.bak"));
         EXPECT_EQ(QFile::exists(backup), c.keptAside);
         if (c.keptAside) {
-            EXPECT_EQ(readBytes(backup), c.bytes);
+            EXPECT_EQ(readBytes(window, backup), c.bytes);
         }
     }
 }
@@ -319,7 +321,7 @@ TEST_F(BothFilesAgreeTest, ACueAfterADamagedLastCueStartsABlockOfItsOwn)
         const QString after = QString::fromUtf8(c.damaged).trimmed();
         for (const auto& [name, text] :
              {std::pair{"talk.srt", D + "new</b>"}, std::pair{"NoFormattalk.srt", QStringLiteral("new")}}) {
-            const QString written = QString::fromUtf8(readBytes(file(name)));
+            const QString written = QString::fromUtf8(readBytes(form, file(name)));
             const QRegularExpression next(QRegularExpression::escape(after) +
                                           QStringLiteral("\r\n\r\n7\r\n[0-9:,]{12} --> [0-9:,]{12}\r\n") +
                                           QRegularExpression::escape(text) + QStringLiteral("\r\n\r\n$"));

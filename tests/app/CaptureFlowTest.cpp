@@ -75,7 +75,7 @@ TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
     openVideo("second.mp4");
     markCue(QStringLiteral("three"));
     pressEnter();
-    EXPECT_EQ(readBytes(file("NoFormatsecond.srt")),
+    EXPECT_EQ(readBytes(form, file("NoFormatsecond.srt")),
               QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\nthree\r\n\r\n"));
 }
 

@@ -185,7 +185,7 @@ TEST_F(CueListEditorTest, PausedWhenNoCueLiesAheadOfThePlayer)
 TEST_F(CueListEditorTest, EmptyLinesTakeNothing)
 {
     editTwoCues();
-    const QByteArray plainBefore = readBytes(file("NoFormattalk.srt"));
+    const QByteArray plainBefore = readBytes(form, file("NoFormattalk.srt"));
     for (int line : {3, 8}) {  // a separator, and the list's own last line
         placeCaret(line);
         key(Qt::Key_Left);
@@ -197,7 +197,7 @@ TEST_F(CueListEditorTest, EmptyLinesTakeNothing)
         EXPECT_TRUE(list()->document()->findBlockByNumber(line).text().isEmpty()) << line;
     }
     EXPECT_EQ(list()->blockCount(), 9);
-    EXPECT_EQ(readBytes(file("NoFormattalk.srt")), plainBefore);
+    EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), plainBefore);
 }
 
 TEST_F(CueListEditorTest, ShortLinesCannotBeShortened)
@@ -235,14 +235,14 @@ TEST_F(CueListEditorTest, ChangingACueTextRewritesBothFiles)
     typeText(QStringLiteral("!"));
     EXPECT_EQ(plainLines()[2], QStringLiteral("Hello!"));
     EXPECT_EQ(formattedLines()[2], FullDefaultPrefix + QStringLiteral("Hello!</b>"));
-    EXPECT_EQ(readBytes(file("NoFormattalk.srt")),
+    EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")),
               QByteArray("1\r\n00:00:05,000 --> 00:00:07,500\r\nHello!\r\n\r\n"
                          "2\r\n00:00:08,000 --> 00:00:09,000\r\n\xE4\xBD\xA0\r\n\r\n"));
-    EXPECT_EQ(readBytes(file("talk.srt")), "1\r\n00:00:05,000 --> 00:00:07,500\r\n" +
-                                               FullDefaultPrefix.toUtf8() +
-                                               "Hello!</b>\r\n\r\n"
-                                               "2\r\n00:00:08,000 --> 00:00:09,000\r\n" +
-                                               FullDefaultPrefix.toUtf8() + "\xE4\xBD\xA0</b>\r\n\r\n");
+    EXPECT_EQ(readBytes(form, file("talk.srt")), "1\r\n00:00:05,000 --> 00:00:07,500\r\n" +
+                                                     FullDefaultPrefix.toUtf8() +
+                                                     "Hello!</b>\r\n\r\n"
+                                                     "2\r\n00:00:08,000 --> 00:00:09,000\r\n" +
+                                                     FullDefaultPrefix.toUtf8() + "\xE4\xBD\xA0</b>\r\n\r\n");
     EXPECT_FALSE(form.currentStyle().CustomStyleActive());
 }
 
@@ -324,7 +324,7 @@ TEST_F(CueListEditorTest, ABrokenTimeLineIsShownUntilItParses)
         SCOPED_TRACE(step.what);
         step.edit();
         EXPECT_EQ(plainLines()[5], step.line5);
-        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8())
+        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.documents().plain().text().toUtf8())
             << "nothing typed is lost";
         EXPECT_EQ(marked(), step.broken ? QList<int>{5} : QList<int>{});
         EXPECT_EQ(statusSays(u"第 2 句的时间行无法识别"), step.broken) << form.Label2->text().toStdString();
@@ -471,13 +471,13 @@ TEST_F(CueListEditorTest, DroppingOntoAnEmptyLineIsRefused)
 TEST_F(CueListEditorTest, AnEditThatBreaksTheLinesIsUndone)
 {
     editTwoCues();
-    const QByteArray plainBefore = readBytes(file("NoFormattalk.srt"));
+    const QByteArray plainBefore = readBytes(form, file("NoFormattalk.srt"));
     placeCaret(2, 2);
     list()->textCursor().insertText(QStringLiteral("x\ny"));
     QApplication::processEvents();
     EXPECT_EQ(list()->toPlainText(), plainLines().join(u'\n') + u'\n');
     EXPECT_EQ(plainLines()[2], QStringLiteral("Hello"));
-    EXPECT_EQ(readBytes(file("NoFormattalk.srt")), plainBefore);
+    EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), plainBefore);
 
     placeCaret(2, 2);
     typeText(QStringLiteral("!"));  // and editing goes on

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -61,8 +62,10 @@ private:
     QTimer m_timer;
 };
 
-inline QByteArray readBytes(const QString& path)
+// What the file holds once the window's saves have landed.
+inline QByteArray readBytes(TForm1& window, const QString& path)
 {
+    window.documents().waitForSaves();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -96,8 +99,8 @@ protected:
     // Both files hold what the documents hold.
     void expectFilesMatchDocuments()
     {
-        EXPECT_EQ(readBytes(file("talk.srt")), form.documents().formatted().text().toUtf8());
-        EXPECT_EQ(readBytes(file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
+        EXPECT_EQ(readBytes(form, file("talk.srt")), form.documents().formatted().text().toUtf8());
+        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
     }
 
     // F9 and F10 at these positions, the text typed, Enter.

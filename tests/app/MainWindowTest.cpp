@@ -177,12 +177,12 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     const QByteArray plain =
         "1\r\n00:00:00,001 --> 00:00:02,500\r\n  \xE4\xBD\xA0\xE5\xA5\xBD  \r\n\r\n"
         "2\r\n00:00:02,501 --> 00:00:04,000\r\n   \r\n\r\n";
-    EXPECT_EQ(readBytes(file("NoFormattalk.srt")), plain);
+    EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), plain);
     QByteArray formatted = plain;
     formatted.replace("  \xE4\xBD\xA0\xE5\xA5\xBD  ",
                       FullDefaultPrefix.toUtf8() + "  \xE4\xBD\xA0\xE5\xA5\xBD  </b>");
     formatted.replace("\r\n   \r\n", "\r\n" + FullDefaultPrefix.toUtf8() + "   </b>\r\n");
-    EXPECT_EQ(readBytes(file("talk.srt")), formatted);
+    EXPECT_EQ(readBytes(form, file("talk.srt")), formatted);
     EXPECT_EQ(form.marks().CueCount, 2);
 }
 
@@ -233,6 +233,7 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     pressEnter();                                    // nothing typed
     QTest::keyClick(form.InputEdit, Qt::Key_Space);  // another key
     EXPECT_EQ(form.marks().CueCount, 0);
+    form.documents().waitForSaves();
     EXPECT_FALSE(QFile::exists(file("talk.srt")));
 
     type(QStringLiteral("b"));
@@ -288,6 +289,7 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
 
         EXPECT_EQ(window.marks().CueCount, 0);
         EXPECT_TRUE(window.documents().plain().isEmpty());
+        window.documents().waitForSaves();
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("NoFormatv.srt"))));
         EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
         EXPECT_TRUE(window.StartTimeButton->isEnabled());
@@ -484,7 +486,8 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
                   c.savedElsewhere);
         EXPECT_EQ(QFile::exists(QDir(other.path()).filePath(QStringLiteral("talk.srt"))), c.savedElsewhere);
         if (c.savedInPlace) {
-            EXPECT_EQ(readBytes(plain), QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
+            EXPECT_EQ(readBytes(form, plain),
+                      QByteArray("1\r\n00:00:00,001 --> 00:00:02,000\r\none\r\n\r\n"));
         }
     }
 }

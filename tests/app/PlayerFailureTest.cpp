@@ -81,8 +81,8 @@ const FailureCase Cases[] = {
      },
      [](PlayerFailureTest& t) { t.pressEnter(); }, true,
      [](PlayerFailureTest& t) {
-         EXPECT_EQ(readBytes(t.file("NoFormattalk.srt")), FirstCue);
-         EXPECT_TRUE(readBytes(t.file("talk.srt")).endsWith("one</b>\r\n\r\n"));
+         EXPECT_EQ(readBytes(t.form, t.file("NoFormattalk.srt")), FirstCue);
+         EXPECT_TRUE(readBytes(t.form, t.file("talk.srt")).endsWith("one</b>\r\n\r\n"));
          EXPECT_TRUE(t.form.InputEdit->text().isEmpty());
          EXPECT_TRUE(t.form.StartTimeButton->isEnabled());
          EXPECT_EQ(t.player.position, 1.00101) << "the player stays where the loop put it";

@@ -54,7 +54,7 @@ protected:
     std::pair<long double, long double> writtenTimes(int timeLine)
     {
         const QStringList lines =
-            QString::fromUtf8(readBytes(file("NoFormattalk.srt"))).split(QStringLiteral("\r\n"));
+            QString::fromUtf8(readBytes(form, file("NoFormattalk.srt"))).split(QStringLiteral("\r\n"));
         if (timeLine >= lines.size())
             return {-1, -1};
         const QStringList ends = lines[timeLine].split(QStringLiteral(" --> "));

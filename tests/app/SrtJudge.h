@@ -6,14 +6,18 @@
 #include <QString>
 #include <QStringList>
 
-// What Debian's python3-srt, a reader of its own, makes of the two subtitle files of a video.
+#include "subtitles/DocumentPair.h"
+
+// What Debian's python3-srt, a reader of its own, makes of the two subtitle files of a video, once the
+// saves of the documents written into them have landed.
 struct SrtVerdict {
     QString difference;  // empty when both hold the same cues: numbers, times and the text under the markup
     QStringList plainCues;  // the plain file's cues, each "number start --> end text" (lines joined by |)
 };
 
-inline SrtVerdict JudgeSrtPair(const QString& formattedPath, const QString& plainPath)
+inline SrtVerdict JudgeSrtPair(DocumentPair& docs, const QString& formattedPath, const QString& plainPath)
 {
+    docs.waitForSaves();
     static const QString script = QStringLiteral(R"(
 import re, srt, sys
 def cues(path):

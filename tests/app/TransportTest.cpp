@@ -37,7 +37,7 @@ protected:
         QTest::keyClick(form.InputEdit, key, modifiers);
     }
     QString statusLine() const { return form.Label2->text().trimmed(); }
-    QString plainFile() const { return QString::fromUtf8(readBytes(file("NoFormattalk.srt"))); }
+    QString plainFile() { return QString::fromUtf8(readBytes(form, file("NoFormattalk.srt"))); }
     QString boxes() const { return form.Edit1->text() + QStringLiteral(" | ") + form.Edit2->text(); }
     bool bothMarkButtons() const
     {

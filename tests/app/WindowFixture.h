@@ -19,8 +19,10 @@
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
 
-inline QByteArray readBytes(const QString& path)
+// What the file holds once the window's saves have landed.
+inline QByteArray readBytes(TForm1& window, const QString& path)
 {
+    window.documents().waitForSaves();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }

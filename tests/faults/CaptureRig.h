@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,21 @@ struct CaptureRig {
         cycle.InputEditKeyDown(Qt::Key_Return);
     }
 
+    // What the file holds once the saves asked for have landed and their failures are in `reports`.
+    QByteArray written(const QString& path)
+    {
+        docs.waitForSaves();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The errors reported so far, once the saves asked for have landed.
+    const QStringList& settledReports()
+    {
+        docs.waitForSaves();
+        return reports;
+    }
+
     // What the window's status line shows.
     QString statusLine() const { return label2.text().trimmed(); }
 
@@ -48,11 +64,7 @@ struct CaptureRig {
     QLineEdit edit1, edit2, input;
     QLabel label1, label2;
     QPushButton start, end;
-    CaptureCycle cycle{player,
-                       marks,
-                       edit,
-                       docs,
-                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-                       style,
-                       [this](const QString& message) { reports << message; }};
+    CaptureCycle cycle{
+        player, marks, edit, docs, CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
+        style};
 };

@@ -80,8 +80,8 @@ protected:
     void expectFilesHoldEverything()
     {
         expectDocumentsHoldEveryCue();
-        EXPECT_EQ(ReadFileBytes(rig->plainPath()), rig->docs.plain().text().toUtf8());
-        EXPECT_EQ(ReadFileBytes(rig->formattedPath()), rig->docs.formatted().text().toUtf8());
+        EXPECT_EQ(rig->written(rig->plainPath()), rig->docs.plain().text().toUtf8());
+        EXPECT_EQ(rig->written(rig->formattedPath()), rig->docs.formatted().text().toUtf8());
         for (const QString& path : {rig->plainPath(), rig->formattedPath()}) {
             QString error;
             EXPECT_EQ(parser->count(path, &error), cues) << path.toStdString() << ": " << error.toStdString();
@@ -90,9 +90,9 @@ protected:
 
     // Since `from`, exactly one report for each path, each naming why: `reason` where the
     // system's own words are known, else some text after the path.
-    void expectReported(qsizetype from, const QStringList& paths, const QString& reason = {}) const
+    void expectReported(qsizetype from, const QStringList& paths, const QString& reason = {})
     {
-        const QStringList fresh = rig->reports.mid(from);
+        const QStringList fresh = rig->settledReports().mid(from);
         EXPECT_EQ(fresh.size(), paths.size()) << testing::PrintToString(fresh);
         for (const QString& path : paths) {
             const QStringList naming = fresh.filter(path);
@@ -163,10 +163,10 @@ TEST_F(FileSystemFaultTest, FullDiskKeepsThePreviousFilesAndTheNextChangeWritesE
     captureCue();
     captureCue();
     captureCue();
-    ASSERT_EQ(rig->reports, QStringList());
+    ASSERT_EQ(rig->settledReports(), QStringList());
     expectFilesHoldEverything();
-    const QByteArray plainBefore = ReadFileBytes(rig->plainPath());
-    const QByteArray formattedBefore = ReadFileBytes(rig->formattedPath());
+    const QByteArray plainBefore = rig->written(rig->plainPath());
+    const QByteArray formattedBefore = rig->written(rig->formattedPath());
 
     const QString filler = QDir(folder).filePath(QStringLiteral("filler.bin"));
     ASSERT_EQ(fillUp(filler), ENOSPC);
@@ -174,8 +174,8 @@ TEST_F(FileSystemFaultTest, FullDiskKeepsThePreviousFilesAndTheNextChangeWritesE
         const qsizetype from = rig->reports.size();
         captureCue();
         expectReported(from, {rig->plainPath(), rig->formattedPath()}, reasonOf(ENOSPC));
-        EXPECT_EQ(ReadFileBytes(rig->plainPath()), plainBefore);
-        EXPECT_EQ(ReadFileBytes(rig->formattedPath()), formattedBefore);
+        EXPECT_EQ(rig->written(rig->plainPath()), plainBefore);
+        EXPECT_EQ(rig->written(rig->formattedPath()), formattedBefore);
         EXPECT_EQ(strayFiles({"filler.bin"}), QStringList());
         expectDocumentsHoldEveryCue();
     }
@@ -183,7 +183,7 @@ TEST_F(FileSystemFaultTest, FullDiskKeepsThePreviousFilesAndTheNextChangeWritesE
     ASSERT_TRUE(QFile::remove(filler));
     const qsizetype from = rig->reports.size();
     captureCue();
-    EXPECT_EQ(rig->reports.mid(from), QStringList());
+    EXPECT_EQ(rig->settledReports().mid(from), QStringList());
     expectFilesHoldEverything();
 }
 
@@ -195,9 +195,9 @@ TEST_F(FileSystemFaultTest, DiskFillingUpMidFileKeepsThePreviousFiles)
     longText = QString(200, u'长');
     for (int n = 0; n < 40; ++n)
         captureCue();
-    ASSERT_EQ(rig->reports, QStringList());
-    const QByteArray plainBefore = ReadFileBytes(rig->plainPath());
-    const QByteArray formattedBefore = ReadFileBytes(rig->formattedPath());
+    ASSERT_EQ(rig->settledReports(), QStringList());
+    const QByteArray plainBefore = rig->written(rig->plainPath());
+    const QByteArray formattedBefore = rig->written(rig->formattedPath());
     ASSERT_GT(plainBefore.size(), 16 * 1024);
 
     const QString filler = QDir(folder).filePath(QStringLiteral("filler.bin"));
@@ -205,15 +205,15 @@ TEST_F(FileSystemFaultTest, DiskFillingUpMidFileKeepsThePreviousFiles)
     const qsizetype from = rig->reports.size();
     captureCue();
     expectReported(from, {rig->plainPath(), rig->formattedPath()}, reasonOf(ENOSPC));
-    EXPECT_EQ(ReadFileBytes(rig->plainPath()), plainBefore);
-    EXPECT_EQ(ReadFileBytes(rig->formattedPath()), formattedBefore);
+    EXPECT_EQ(rig->written(rig->plainPath()), plainBefore);
+    EXPECT_EQ(rig->written(rig->formattedPath()), formattedBefore);
     EXPECT_EQ(strayFiles({"filler.bin"}), QStringList());
     expectDocumentsHoldEveryCue();
 
     ASSERT_TRUE(QFile::remove(filler));
     const qsizetype after = rig->reports.size();
     captureCue();
-    EXPECT_EQ(rig->reports.mid(after), QStringList());
+    EXPECT_EQ(rig->settledReports().mid(after), QStringList());
     expectFilesHoldEverything();
 }
 
@@ -224,6 +224,7 @@ TEST_F(FileSystemFaultTest, FolderWhereASubtitleFileShouldBe)
     for (const QString& blocked : {rig->formattedPath(), rig->plainPath()}) {
         SCOPED_TRACE(blocked.toStdString());
         const QString other = blocked == rig->plainPath() ? rig->formattedPath() : rig->plainPath();
+        rig->docs.waitForSaves();  // the file is there before it is taken away
         ASSERT_TRUE(QFile::remove(blocked));
         ASSERT_TRUE(QDir().mkdir(blocked));
 
@@ -233,7 +234,7 @@ TEST_F(FileSystemFaultTest, FolderWhereASubtitleFileShouldBe)
         EXPECT_TRUE(QFileInfo(blocked).isDir());
         // The other file takes the cue all the same.
         const bool otherIsPlain = other == rig->plainPath();
-        EXPECT_EQ(ReadFileBytes(other),
+        EXPECT_EQ(rig->written(other),
                   (otherIsPlain ? rig->docs.plain() : rig->docs.formatted()).text().toUtf8());
         EXPECT_EQ(strayFiles(), QStringList());
         expectDocumentsHoldEveryCue();
@@ -241,7 +242,7 @@ TEST_F(FileSystemFaultTest, FolderWhereASubtitleFileShouldBe)
         ASSERT_TRUE(QDir().rmdir(blocked));
         const qsizetype after = rig->reports.size();
         captureCue();
-        EXPECT_EQ(rig->reports.mid(after), QStringList());
+        EXPECT_EQ(rig->settledReports().mid(after), QStringList());
         expectFilesHoldEverything();
     }
 }
@@ -251,6 +252,7 @@ TEST_F(FileSystemFaultTest, VanishedFolderIsReportedAndCaptureGoesOnWhenItIsBack
     startSession();
     captureCue();
     captureCue();
+    rig->docs.waitForSaves();  // both cues are in the files the folder takes away
     const QString away = root.filePath(QStringLiteral("moved"));
     ASSERT_TRUE(QDir().rename(folder, away));
 
@@ -269,7 +271,7 @@ TEST_F(FileSystemFaultTest, VanishedFolderIsReportedAndCaptureGoesOnWhenItIsBack
     ASSERT_TRUE(QDir().mkdir(folder));
     const qsizetype from = rig->reports.size();
     captureCue();
-    EXPECT_EQ(rig->reports.mid(from), QStringList());
+    EXPECT_EQ(rig->settledReports().mid(from), QStringList());
     expectFilesHoldEverything();
 }
 
@@ -282,8 +284,8 @@ TEST_F(FileSystemFaultTest, ReadOnlyFileSystemIsReportedAndCaptureGoesOnOnceWrit
     startSession();
     captureCue();
     captureCue();
-    const QByteArray plainBefore = ReadFileBytes(rig->plainPath());
-    const QByteArray formattedBefore = ReadFileBytes(rig->formattedPath());
+    const QByteArray plainBefore = rig->written(rig->plainPath());
+    const QByteArray formattedBefore = rig->written(rig->formattedPath());
     ASSERT_FALSE(plainBefore.isEmpty());
 
     SKIP_UNLESS_MOUNTED(mount.remount(true));
@@ -292,15 +294,15 @@ TEST_F(FileSystemFaultTest, ReadOnlyFileSystemIsReportedAndCaptureGoesOnOnceWrit
         captureCue();
         // Qt words it itself ("Existing file ... is not writable").
         expectReported(from, {rig->plainPath(), rig->formattedPath()});
-        EXPECT_EQ(ReadFileBytes(rig->plainPath()), plainBefore);
-        EXPECT_EQ(ReadFileBytes(rig->formattedPath()), formattedBefore);
+        EXPECT_EQ(rig->written(rig->plainPath()), plainBefore);
+        EXPECT_EQ(rig->written(rig->formattedPath()), formattedBefore);
         expectDocumentsHoldEveryCue();
     }
 
     ASSERT_TRUE(mount.remount(false).ok());
     const qsizetype from = rig->reports.size();
     captureCue();
-    EXPECT_EQ(rig->reports.mid(from), QStringList());
+    EXPECT_EQ(rig->settledReports().mid(from), QStringList());
     expectFilesHoldEverything();
     // What the view wrote is in the folder behind it.
     EXPECT_EQ(ReadFileBytes(QDir(store).filePath(QStringLiteral("film.srt"))),

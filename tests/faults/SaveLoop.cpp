@@ -1,5 +1,5 @@
 // Commits cues one after another through the real save path, as the capture cycle's commit
-// does, until it is killed. After each commit's save has returned it writes the cue's
+// does, until it is killed. Once each commit's saves have landed it writes the cue's
 // number on a line of its own to stdout; "ready" comes first, once the documents are set up.
 // Usage: fault_save_loop FOLDER CUES_ON_DISK
 
@@ -58,11 +58,9 @@ int main(int argc, char** argv)
     // Bounded, so a test that forgets to kill it sees it end on its own.
     for (int n = onDisk + 1; n <= onDisk + 100000; ++n) {
         AppendLoopCue(docs, n, pair);
-        try {
-            docs.SaveFormattedFile();
-        } catch (const FileError& error) {
-            fail(error.message());
-        }
+        docs.SaveFormattedFile();
+        // Said only once both files hold the cue: a failure reaches fail() first.
+        docs.waitForSaves();
         say(QByteArray::number(n));
     }
     return 0;

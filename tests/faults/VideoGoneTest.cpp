@@ -70,10 +70,10 @@ protected:
     // Every committed cue is in both documents and both files, and the files parse.
     void expectEverythingSaved()
     {
-        EXPECT_EQ(rig->reports, QStringList());
+        EXPECT_EQ(rig->settledReports(), QStringList());
         ASSERT_EQ(rig->docs.plain().lineCount(), 4 * cues);
-        EXPECT_EQ(ReadFileBytes(rig->plainPath()), rig->docs.plain().text().toUtf8());
-        EXPECT_EQ(ReadFileBytes(rig->formattedPath()), rig->docs.formatted().text().toUtf8());
+        EXPECT_EQ(rig->written(rig->plainPath()), rig->docs.plain().text().toUtf8());
+        EXPECT_EQ(rig->written(rig->formattedPath()), rig->docs.formatted().text().toUtf8());
         SrtChecker parser;
         ASSERT_EQ(parser.startError(), QString());
         for (const QString& path : {rig->plainPath(), rig->formattedPath()}) {

@@ -69,9 +69,9 @@ protected:
     QTemporaryDir dir;
     StyleStore store{configPath()};
     SubtitleNames names;
-    DocumentPair docs{names, [](const QString&) {}};
+    // The documents' and the dialog's errors in the standard error box, as the main window shows them.
+    DocumentPair docs{names, [this](const QString& message) { ShowErrorBox(&form, message); }};
     CurrentStyle style;
-    // Its errors in the standard error box, as the main window shows them.
     TFontOptionForm form{style, store, docs, [this](const QString& message) { ShowErrorBox(&form, message); },
                          nullptr};
 };

@@ -118,6 +118,7 @@ TEST_F(FontOptionFormTest, SavingACustomStyleRestylesAndStores)
     EXPECT_EQ(docs.formatted().lines()[2], custom + QStringLiteral("One"));
     EXPECT_EQ(docs.formatted().lines()[6], custom + QStringLiteral("ab"));
     EXPECT_TRUE(style.CustomStyleActive());
+    docs.waitForSaves();
     QFile file(names.SubtitlePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), docs.formatted().text());
@@ -135,6 +136,7 @@ TEST_F(FontOptionFormTest, SavingACustomStyleRestylesAndStores)
         form.SaveButton->click();
     });
     EXPECT_EQ(docs.formatted().revision(), revision);
+    docs.waitForSaves();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("marker"));
 }
@@ -211,6 +213,7 @@ TEST_F(FontOptionFormTest, DamagedSavedColourIsReportedAndTheClearedBoxStillUnlo
 TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
 {
     commit(1, QStringLiteral("One"));
+    docs.waitForSaves();
     ASSERT_TRUE(QFile::remove(names.SubtitlePath));
     ASSERT_TRUE(QDir().mkdir(names.SubtitlePath));
     ModalWatcher boxes;
@@ -221,6 +224,7 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
         openAfterSave = form.isVisible();
     });
     EXPECT_FALSE(openAfterSave);
+    docs.waitForSaves();
     ASSERT_EQ(boxes.texts.size(), 1) << testing::PrintToString(boxes.texts);
     EXPECT_TRUE(boxes.texts[0].contains(names.SubtitlePath)) << boxes.texts[0].toStdString();
     EXPECT_GE(
@@ -237,6 +241,7 @@ TEST_F(FontOptionFormTest, UnwritableFormattedFileIsReportedAndTheSaveGoesOn)
 
     ASSERT_TRUE(QDir().rmdir(names.SubtitlePath));
     commit(2, QStringLiteral("Two"));
+    docs.waitForSaves();
     QFile file(names.SubtitlePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());

@@ -47,15 +47,22 @@ protected:
     StylePair pair;
     QStringList reports;
     DocumentPair docs{names, [this](const QString& message) { reports << message; }};
+
+    // What the file holds once the documents' saves have landed.
+    QByteArray written(const QString& file)
+    {
+        docs.waitForSaves();
+        return readBytes(file);
+    }
 };
 
 TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
 {
     docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:02,500"),
                         QStringLiteral(u" 你好 world "), pair, false);
-    EXPECT_EQ(readBytes(path("NoFormattalk.srt")),
+    EXPECT_EQ(written(path("NoFormattalk.srt")),
               QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n \xE4\xBD\xA0\xE5\xA5\xBD world \r\n\r\n"));
-    EXPECT_EQ(readBytes(path("talk.srt")),
+    EXPECT_EQ(written(path("talk.srt")),
               QByteArray("1\r\n00:00:00,001 --> 00:00:02,500\r\n"
                          "{\\fn\xE9\xBB\x91\xE4\xBD\x93\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b> "
                          "\xE4\xBD\xA0\xE5\xA5\xBD world </b>\r\n\r\n"));
@@ -63,7 +70,7 @@ TEST_F(SubtitleFilesTest, FirstCommitWritesBothFilesByteForByte)
 
     docs.AppendCueBlock(2, QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,000"),
                         QStringLiteral("b"), pair, true);
-    EXPECT_TRUE(readBytes(path("talk.srt")).endsWith("<b>b\r\n\r\n"));
+    EXPECT_TRUE(written(path("talk.srt")).endsWith("<b>b\r\n\r\n"));
     EXPECT_EQ(docs.plain().lineCount(), 8);
     EXPECT_EQ(docs.formatted().lineCount(), 8);
 }
@@ -88,6 +95,7 @@ TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
         const DocumentPair::LoadingGuard loading(docs);
         docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                             QStringLiteral("a"), pair, false);
+        docs.waitForSaves();
         EXPECT_FALSE(QFile::exists(path("talk.srt")));
         EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
     }
@@ -97,6 +105,7 @@ TEST_F(SubtitleFilesTest, NothingIsWrittenWithoutAPathOrWhileLoading)
     docs.formatted().replaceText(QStringLiteral("x"));
     docs.SaveFormattedFile();
     docs.SavePlainFile();
+    docs.waitForSaves();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(reports.isEmpty());
 }
@@ -112,6 +121,7 @@ TEST_F(SubtitleFilesTest, SavesResumeWhenTheLoadingGuardsEnd)
         docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                             QStringLiteral("a"), pair, false);
         EXPECT_TRUE(docs.LoadingExisting());
+        docs.waitForSaves();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
         throw FileError(path("talk.srt"), QStringLiteral("read failed"));
     } catch (const FileError&) {
@@ -119,8 +129,8 @@ TEST_F(SubtitleFilesTest, SavesResumeWhenTheLoadingGuardsEnd)
     EXPECT_FALSE(docs.LoadingExisting());
     docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"),
                         QStringLiteral("b"), pair, false);
-    EXPECT_EQ(readBytes(path("talk.srt")), docs.formatted().text().toUtf8());
-    EXPECT_EQ(readBytes(path("NoFormattalk.srt")), docs.plain().text().toUtf8());
+    EXPECT_EQ(written(path("talk.srt")), docs.formatted().text().toUtf8());
+    EXPECT_EQ(written(path("NoFormattalk.srt")), docs.plain().text().toUtf8());
 }
 
 TEST_F(SubtitleFilesTest, PlainEditSyncRunsBeforeThePlainSave)
@@ -132,6 +142,7 @@ TEST_F(SubtitleFilesTest, PlainEditSyncRunsBeforeThePlainSave)
     });
     docs.plain().replaceText(QStringLiteral("1\r\n"));
     EXPECT_EQ(order, QStringList{"sync"});
+    docs.waitForSaves();
     EXPECT_TRUE(QFile::exists(path("NoFormattalk.srt")));
 }
 
@@ -139,7 +150,7 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
 {
     docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                         QStringLiteral("a"), pair, false);
-    const QByteArray oldPlain = readBytes(path("NoFormattalk.srt"));
+    const QByteArray oldPlain = written(path("NoFormattalk.srt"));
 
     // Root ignores permission bits, so the failure comes from the file system's layout:
     // the folder is gone, so no temporary file can be made beside the target.
@@ -148,16 +159,19 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
     gone.SubtitlePath = FormattedSubtitlePath(gone);
     DocumentPair elsewhere(gone, [this](const QString& message) { reports << message; });
     elsewhere.plain().appendLines({"1"});
+    elsewhere.waitForSaves();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(PlainSubtitlePath(gone))) << reports[0].toStdString();
-    try {
-        elsewhere.SaveFormattedFile();
-        ADD_FAILURE() << "the save should fail";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), gone.SubtitlePath);
-        EXPECT_TRUE(error.message().contains(gone.SubtitlePath));
-        EXPECT_GT(error.message().size(), gone.SubtitlePath.size() + 10) << "the reason is given";
-    }
+    // A change's own save of the formatted file drops its failure; the save asked for reports it.
+    elsewhere.formatted().appendLines({"1"});
+    elsewhere.waitForSaves();
+    ASSERT_EQ(reports.size(), 1);
+    elsewhere.SaveFormattedFile();
+    elsewhere.waitForSaves();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[1].contains(gone.SubtitlePath)) << reports[1].toStdString();
+    EXPECT_GT(reports[1].size(), gone.SubtitlePath.size() + 10) << "the reason is given";
+    EXPECT_EQ(elsewhere.filesBehind(), QStringList({gone.SubtitlePath, PlainSubtitlePath(gone)}));
 
     // A folder where the plain file should be: the rename cannot replace it.
     QFile::remove(path("NoFormattalk.srt"));
@@ -165,11 +179,12 @@ TEST_F(SubtitleFilesTest, FailedSaveKeepsTheOldFileAndNamesIt)
     reports.clear();
     docs.AppendCueBlock(2, QStringLiteral("00:00:02,000"), QStringLiteral("00:00:03,000"),
                         QStringLiteral("b"), pair, false);
+    docs.waitForSaves();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(path("NoFormattalk.srt")));
     EXPECT_TRUE(QFileInfo(path("NoFormattalk.srt")).isDir());
     // The formatted file was saved all the same, and no temporary file is left behind.
-    EXPECT_TRUE(readBytes(path("talk.srt")).contains("\r\n2\r\n"));
+    EXPECT_TRUE(written(path("talk.srt")).contains("\r\n2\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.srt"});
     EXPECT_FALSE(oldPlain.isEmpty());
 }
@@ -204,13 +219,13 @@ TEST_F(SubtitleFilesTest, RotateBackupsWhenOnlyTheFormattedFileExists)
     writeBytes(path("talk.srt.bak"), "old formatted");
     writeBytes(path("NoFormattalk.srt.bak"), "old plain");
     RotateBackups(names);
-    EXPECT_EQ(readBytes(path("talk.srt.bak")), QByteArray("new formatted"));
+    EXPECT_EQ(written(path("talk.srt.bak")), QByteArray("new formatted"));
     EXPECT_FALSE(QFile::exists(path("talk.srt")));
     EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
-    EXPECT_EQ(readBytes(path("NoFormattalk.srt.bak")), QByteArray("old plain"));
+    EXPECT_EQ(written(path("NoFormattalk.srt.bak")), QByteArray("old plain"));
     const QStringList aged = QDir(dir.path()).entryList({"talk.srt.*.bak"}, QDir::Files);
     ASSERT_EQ(aged.size(), 1);
-    EXPECT_EQ(readBytes(path(aged[0].toUtf8())), QByteArray("old formatted"));
+    EXPECT_EQ(written(path(aged[0].toUtf8())), QByteArray("old formatted"));
 }
 
 // Folders are not subtitle files: none is moved, and a file whose backup name a folder
@@ -228,7 +243,7 @@ TEST_F(SubtitleFilesTest, RotateBackupsMovesOnlyFiles)
     EXPECT_FALSE(QFile::exists(path("NoFormattalk.srt")));
     const QStringList aged = folder.entryList({"NoFormattalk.srt.*.bak"}, QDir::Files);
     ASSERT_EQ(aged.size(), 1);
-    EXPECT_EQ(readBytes(path(aged[0].toUtf8())), QByteArray("plain"));
+    EXPECT_EQ(written(path(aged[0].toUtf8())), QByteArray("plain"));
 }
 
 TEST_F(SubtitleFilesTest, LoadsLeniently)
@@ -248,14 +263,17 @@ TEST_F(SubtitleFilesTest, LoadsLeniently)
         {"GB18030", gb18030(expected)},
     };
     for (const Case& c : cases) {
+        docs.waitForSaves();  // the load is a change, saved in its turn
         writeBytes(names.SubtitlePath, c.bytes);
         docs.LoadFormattedFile();
         EXPECT_EQ(docs.formatted().text(), expected) << c.name;
     }
+    docs.waitForSaves();
     writeBytes(names.SubtitlePath, "1\r\nlast line without a break");
     docs.LoadFormattedFile();
     EXPECT_EQ(docs.formatted().lines(), QStringList({"1", "last line without a break"}));
 
+    docs.waitForSaves();
     QFile::remove(names.SubtitlePath);
     EXPECT_THROW(docs.LoadFormattedFile(), FileError);
 }
@@ -269,16 +287,17 @@ TEST_F(SubtitleFilesTest, UnchangedDocumentIsNotWrittenAgain)
     docs.AppendCueBlock(1, QStringLiteral("00:00:00,001"), QStringLiteral("00:00:01,000"),
                         QStringLiteral("a"), pair, false);
     // Replace the file behind the document's back: a save of the unchanged document leaves it be...
+    docs.waitForSaves();
     writeBytes(names.SubtitlePath, "marker");
     docs.SaveFormattedFile();
-    EXPECT_EQ(readBytes(names.SubtitlePath), QByteArray("marker"));
+    EXPECT_EQ(written(names.SubtitlePath), QByteArray("marker"));
     // ...and the next change writes the whole document again.
     docs.formatted().setLine(2, QStringLiteral("b"));
-    EXPECT_TRUE(readBytes(names.SubtitlePath).contains("\r\nb\r\n"));
+    EXPECT_TRUE(written(names.SubtitlePath).contains("\r\nb\r\n"));
     // Emptying counts as a change of content, even though it saves nothing by itself.
     docs.clear();
     docs.SaveFormattedFile();
-    EXPECT_EQ(readBytes(names.SubtitlePath), QByteArray());
+    EXPECT_EQ(written(names.SubtitlePath), QByteArray());
 }
 
 TEST_F(SubtitleFilesTest, LongTextIsWrittenWhole)
@@ -288,7 +307,7 @@ TEST_F(SubtitleFilesTest, LongTextIsWrittenWhole)
     while (text.size() < 50000)
         text += QStringLiteral(u"行 a😀 汉字\r\n");
     docs.formatted().replaceText(text);
-    EXPECT_EQ(readBytes(names.SubtitlePath), text.toUtf8());
+    EXPECT_EQ(written(names.SubtitlePath), text.toUtf8());
 }
 
 }  // namespace
