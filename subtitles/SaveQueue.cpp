@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Errors.h"
+#include "common/Log.h"
 #include "subtitles/SubtitleFiles.h"
 
 SaveQueue::SaveQueue(std::function<void()> drained)
@@ -125,6 +126,9 @@ void SaveQueue::run()
             file.written.reset();
             if (m_running->onFailure != OnFailure::Drop)
                 m_failures.push_back({*failure, m_running->onFailure});
+            else
+                qCInfo(LogSubtitles).noquote()
+                    << "dropped:" << *failure;  // off the screen, not out of the log
         } else {
             file.written = m_running->revision;
             file.failed = false;
