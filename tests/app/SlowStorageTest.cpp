@@ -66,8 +66,11 @@ TEST_F(SlowStorageTest, KeysInTheCueListAreAnsweredWhileTheFilesAreWritten)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return onDisk("NoFormattalk.srt").contains("Helloabcdefghij\r\n"); }, 30000));
     form.documents().waitForSaves();
-    EXPECT_EQ(syncCalls() - syncsBefore, 3)
-        << "the first key's formatted file, then the last key's two files";
+    // The last key's two files, and before them at most the one write under way when the keys came (the
+    // first key's formatted file, where the save thread took it before the keys were done).
+    const long syncs = syncCalls() - syncsBefore;
+    EXPECT_GE(syncs, 2);
+    EXPECT_LE(syncs, 3) << "keys typed meanwhile were written one by one";
     EXPECT_EQ(form.documents().filesBehind(), QStringList());
     expectFilesMatchDocuments();
 
