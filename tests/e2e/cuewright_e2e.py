@@ -71,8 +71,10 @@ def wait_for_focus(window, what="the window"):
 
 
 def focus(window):
-    run("xdotool", "windowfocus", "--sync", window)
-    wait_for_focus(window)
+    # Asked again until it holds: on a busy machine the window may not be viewable yet when first asked
+    # (xdotool then fails with BadMatch), or another window may take the focus back meanwhile.
+    wait_for(lambda: run("xdotool", "windowfocus", "--sync", window, check=False).returncode == 0
+             and focused_window() == window, what="the window to take the keyboard focus")
 
 
 def key(*keys):
