@@ -2,6 +2,7 @@
 
 class CaptureCycle;
 class StyleStore;
+struct TimingProfile;
 
 // How the capture cycle places its marks, as the user has chosen and the store keeps it: read at
 // start and again after every change, and handed to the cycle each time.
@@ -17,6 +18,10 @@ public:
     bool snapToSpeech() const { return m_snapToSpeech; }
     // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
     void setSnapToSpeech(bool on);
+    // The delivery profile whose timing rules apply; null (none) at first.
+    const TimingProfile* timingProfile() const { return m_timingProfile; }
+    // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
+    void setTimingProfile(const TimingProfile* profile);
 
 private:
     void read();
@@ -25,4 +30,5 @@ private:
     CaptureCycle& m_cycle;
     int m_reactionTime = 0;
     bool m_snapToSpeech = false;
+    const TimingProfile* m_timingProfile = nullptr;
 };
