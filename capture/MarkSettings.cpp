@@ -25,6 +25,14 @@ void MarkSettings::setTimingProfile(const TimingProfile* profile)
 {
     WriteTimingProfile(m_store, profile);
     read();
+    if (m_timingListener)
+        m_timingListener(m_timingProfile);
+}
+
+void MarkSettings::onTimingProfile(std::function<void(const TimingProfile*)> listener)
+{
+    m_timingListener = std::move(listener);
+    m_timingListener(m_timingProfile);
 }
 
 void MarkSettings::read()

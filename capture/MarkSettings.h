@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CaptureCycle;
 class StyleStore;
 struct TimingProfile;
@@ -22,6 +24,8 @@ public:
     const TimingProfile* timingProfile() const { return m_timingProfile; }
     // Stores the choice and takes what the store then holds; throws Failure when it cannot be stored.
     void setTimingProfile(const TimingProfile* profile);
+    // Told the profile now and at every change.
+    void onTimingProfile(std::function<void(const TimingProfile*)> listener);
 
 private:
     void read();
@@ -31,4 +35,5 @@ private:
     int m_reactionTime = 0;
     bool m_snapToSpeech = false;
     const TimingProfile* m_timingProfile = nullptr;
+    std::function<void(const TimingProfile*)> m_timingListener;
 };
