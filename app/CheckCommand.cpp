@@ -1,8 +1,11 @@
 #include "app/CheckCommand.h"
 
+#include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AudioModule.h"
 #include "common/Errors.h"
 #include "subtitles/CueModel.h"
 #include "subtitles/SubtitleFiles.h"
@@ -47,9 +50,30 @@ std::vector<TimedCue> readCues(const QString& text, std::vector<TimingFinding>& 
     return cues;
 }
 
+// The video's frame rate and shot changes, looked for now where the cache does not have them yet.
+struct VideoTiming {
+    double frameRate = DefaultFrameRate;
+    std::vector<long long> shots;
+};
+
+VideoTiming videoTiming(const QString& videoPath, AudioModule& module)
+{
+    if (videoPath.isEmpty())
+        return {};
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Cuewright");
+    const std::unique_ptr<ShotAnalysis> analysis = module.openShots(videoPath, cache);
+    // Nothing else to do meanwhile; a look a tenth of a second costs nothing beside the decoding.
+    while (analysis->running())
+        QThread::msleep(100);
+    if (analysis->state() != ShotState::Complete || !(analysis->frameRate() > 0))
+        throw Failure(QStringLiteral(u"无法读取视频 %1 的画面，找不到镜头切换").arg(videoPath));
+    return {analysis->frameRate(), analysis->shotChanges()};
+}
+
 }  // namespace
 
-int RunCheck(const CheckRequest& request, const StyleStore& settings)
+int RunCheck(const CheckRequest& request, const StyleStore& settings, AudioModule& module)
 {
     const TimingProfile* profile =
         request.profileName.isEmpty() ? ReadTimingProfile(settings) : FindTimingProfile(request.profileName);
@@ -62,15 +86,17 @@ int RunCheck(const CheckRequest& request, const StyleStore& settings)
         return 2;
     }
     QString text;
+    VideoTiming video;
     try {
         text = LoadSubtitleText(request.subtitlePath).text;
+        video = videoTiming(request.videoPath, module);
     } catch (const Failure& error) {
         say(stderr, error.message());
         return 2;
     }
     std::vector<TimingFinding> findings;
     const std::vector<TimedCue> cues = readCues(text, findings);
-    const std::vector<TimingFinding> broken = CheckTiming(*profile, cues, DefaultFrameRate, {});
+    const std::vector<TimingFinding> broken = CheckTiming(*profile, cues, video.frameRate, video.shots);
     findings.insert(findings.end(), broken.begin(), broken.end());
     std::stable_sort(findings.begin(), findings.end(),
                      [](const TimingFinding& a, const TimingFinding& b) { return a.cue < b.cue; });

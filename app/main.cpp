@@ -57,10 +57,12 @@ void answerHelpAndVersion(int argc, char** argv)
         parser.showHelp();
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (parser.isSet(QStringLiteral("check")))
+    if (parser.isSet(QStringLiteral("check"))) {
+        AudioModule module = AudioModule::besideProgram();
         std::exit(RunCheck({parser.value(QStringLiteral("check")), parser.value(QStringLiteral("video")),
                             parser.value(QStringLiteral("profile"))},
-                           StyleStore::forCurrentUser()));
+                           StyleStore::forCurrentUser(), module));
+    }
 }
 
 // The video named on the command line, as an absolute path; empty when none is named.

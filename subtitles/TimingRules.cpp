@@ -179,12 +179,14 @@ std::vector<TimingFinding> CheckTiming(const TimingProfile& profile, const std::
                         .arg(profile.minGapFrames));
         }
         if (const long long in = SnapInToShot(profile, cue.startMs, 0, fps, shots);
-            FrameAt(in, fps) != FrameAt(cue.startMs, fps))
+            FrameAt(in, fps) != FrameAt(cue.startMs, fps)) {
+            const long long apart = FrameAt(in, fps) - FrameAt(cue.startMs, fps);
             add(QStringLiteral(u"入点靠近镜头切换"),
-                QStringLiteral(u"入点 %1 距镜头切换 %2 帧，应在切换上（%3）")
-                    .arg(seconds(cue.startMs))
-                    .arg(FrameAt(in, fps) - FrameAt(cue.startMs, fps))
+                QStringLiteral(u"入点 %1 在镜头切换%2 %3 帧，应在切换上（%4）")
+                    .arg(seconds(cue.startMs), apart > 0 ? QStringLiteral(u"前") : QStringLiteral(u"后"))
+                    .arg(std::llabs(apart))
                     .arg(seconds(in)));
+        }
         if (const long long out = SnapOutToShot(profile, cue.endMs, cue.startMs, fps, shots);
             FrameAt(out, fps) != FrameAt(cue.endMs, fps))
             add(QStringLiteral(u"出点靠近镜头切换"), QStringLiteral(u"出点 %1 应在镜头切换前 %2 帧（%3）")

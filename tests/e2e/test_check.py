@@ -40,6 +40,25 @@ CLEAN = [
 ]
 
 
+# A clip at 25 frames a second with a hard cut at frame 50 (2 s): cue 1 ends a frame before it, cue 2
+# starts 3 frames after it, 4 frames after cue 1.
+VIDEO_BROKEN = [("00:00:00,500 --> 00:00:01,960", ["好"]), ("00:00:02,120 --> 00:00:03,500", ["好"])]
+VIDEO_EXPECTED = [
+    "第 1 条：出点靠近镜头切换：出点 1.960 应在镜头切换前 2 帧（1.920）",
+    "第 2 条：间隔应缩短：与上一条相隔 4 帧，3–12 帧的间隔应缩为 2 帧",
+    "第 2 条：入点靠近镜头切换：入点 2.120 在镜头切换后 3 帧，应在切换上（2.000）",
+]
+VIDEO_CLEAN = [("00:00:00,500 --> 00:00:01,920", ["好"]), ("00:00:02,000 --> 00:00:03,500", ["好"])]
+
+
+def make_cut_clip(path):
+    subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y",
+                    "-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=2",
+                    "-f", "lavfi", "-i", "smptehdbars=s=320x180:r=25:d=2",
+                    "-filter_complex", "[0][1]concat=n=2:v=1:a=0", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                    path], check=True)
+
+
 def check(binary, env, *args):
     done = subprocess.run([binary, "--check", *args], env=env, capture_output=True, timeout=60)
     return done.returncode, done.stdout.decode("utf-8").splitlines(), done.stderr.decode("utf-8")
@@ -47,7 +66,8 @@ def check(binary, env, *args):
 
 def main(binary):
     work = tempfile.mkdtemp(prefix="cuewright-check-")
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), LC_ALL="C.UTF-8")
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"),
+               XDG_CACHE_HOME=os.path.join(work, "cache"), LC_ALL="C.UTF-8")
     env.pop("DISPLAY", None)  # the check needs no display
     env.pop("WAYLAND_DISPLAY", None)
     broken, clean = os.path.join(work, "broken.srt"), os.path.join(work, "clean.srt")
@@ -77,6 +97,18 @@ def main(binary):
     assert status == 2 and not lines and "missing.srt" in error, (status, lines, error)
     status, lines, error = check(binary, env, broken, "--profile", "netflix-xx")
     assert status == 2 and not lines and "netflix-xx" in error, (status, lines, error)
+
+    # With the video: its frame rate and its shot changes, found now and kept in the cache.
+    video = os.path.join(work, "cut.mp4")
+    make_cut_clip(video)
+    for cues, expected in ((VIDEO_BROKEN, VIDEO_EXPECTED), (VIDEO_CLEAN, [])):
+        with open(broken, "wb") as f:
+            f.write(srt(cues))
+        status, lines, error = check(binary, env, broken, "--video", video, "--profile", "netflix-zh-hans")
+        assert (status, lines) == (1 if expected else 0, expected), (status, lines, error)
+    assert os.listdir(os.path.join(work, "cache", "Cuewright")), "the shot changes are kept"
+    status, lines, error = check(binary, env, broken, "--video", clean, "--profile", "netflix-zh-hans")
+    assert status == 2 and not lines and "clean.srt" in error, (status, lines, error)
     print("check: ok")
 
 

@@ -179,8 +179,9 @@ TEST(CheckTiming, EachRuleOnceAndACleanFile)
 
     const std::vector<TimingFinding> findings = CheckTiming(profile("netflix-zh-hans"), cues, fps, shots);
     EXPECT_EQ(FindingLine(findings[0]), QStringLiteral(u"第 2 条：间隔过短：与上一条相隔 1 帧，至少 2 帧"));
-    EXPECT_EQ(FindingLine(findings[2]),
-              QStringLiteral(u"第 4 条：入点靠近镜头切换：入点 9.800 距镜头切换 5 帧，应在切换上（10.000）"));
+    EXPECT_EQ(
+        FindingLine(findings[2]),
+        QStringLiteral(u"第 4 条：入点靠近镜头切换：入点 9.800 在镜头切换前 5 帧，应在切换上（10.000）"));
     EXPECT_EQ(FindingLine(findings[4]),
               QStringLiteral(u"第 5 条：出点靠近镜头切换：出点 19.800 应在镜头切换前 2 帧（19.920）"));
     EXPECT_EQ(FindingLine(findings[5]), QStringLiteral(u"第 6 条：阅读速度过快：每秒 10.0 字，至多 9.0"));
