@@ -23,7 +23,9 @@ namespace {
 constexpr double MinCutChange = 20;
 constexpr double CutRatio = 3;
 constexpr std::size_t ChangesBefore = 4;
-constexpr int DecodingThreads = 2;
+// One: a second decoding thread doubles the pictures held (45 MB against 35 MB for 1080p) and, niced
+// beside the player, gained nothing in an hour's run.
+constexpr int DecodingThreads = 1;
 const QByteArray CacheHeader = "cuewright shot changes 1";
 
 double difference(const ShotThumb& a, const ShotThumb& b)
