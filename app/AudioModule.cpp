@@ -29,10 +29,15 @@ void AudioModule::load()
         if (!m_library.isLoaded())
             throw Failure(QStringLiteral(u"无法加载音频分析模块，不能分析语音：%1").arg(why));
         refuseAnotherVersion();
-        m_open = reinterpret_cast<OpenAudioAnalysisFunction>(m_library.resolve(OpenAudioAnalysisSymbol));
-        if (!m_open)
-            throw Failure(QStringLiteral(u"音频分析模块 %1 缺少 %2，版本不对")
-                              .arg(m_library.fileName(), QLatin1String(OpenAudioAnalysisSymbol)));
+        const auto resolve = [this](const char* symbol) {
+            QFunctionPointer function = m_library.resolve(symbol);
+            if (!function)
+                throw Failure(QStringLiteral(u"音频分析模块 %1 缺少 %2，版本不对")
+                                  .arg(m_library.fileName(), QLatin1String(symbol)));
+            return function;
+        };
+        m_openShots = reinterpret_cast<OpenShotAnalysisFunction>(resolve(OpenShotAnalysisSymbol));
+        m_open = reinterpret_cast<OpenAudioAnalysisFunction>(resolve(OpenAudioAnalysisSymbol));
     }
 }
 
@@ -58,5 +63,14 @@ std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
     std::unique_ptr<AudioAnalysis> analysis(m_open(videoPath));
     if (!analysis)
         throw Failure(QStringLiteral(u"无法启动音频分析，不能分析语音"));
+    return analysis;
+}
+
+std::unique_ptr<ShotAnalysis> AudioModule::openShots(const QString& videoPath, const QString& cacheDir)
+{
+    load();
+    std::unique_ptr<ShotAnalysis> analysis(m_openShots(videoPath, cacheDir));
+    if (!analysis)
+        throw Failure(QStringLiteral(u"无法启动镜头切换分析"));
     return analysis;
 }

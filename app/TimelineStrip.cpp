@@ -8,6 +8,7 @@
 
 #include "app/ErrorBox.h"
 #include "audio/AudioAnalysis.h"
+#include "audio/ShotAnalysis.h"
 #include "capture/CaptureState.h"
 #include "player/MediaPlayer.h"
 #include "subtitles/CueModel.h"
@@ -24,12 +25,23 @@ constexpr qint64 SpeechKeptMarginMs = 30000;  // judged beyond the stretch shown
 
 TimelineStrip::TimelineStrip(MediaPlayer& player, const CueMarks& marks, const CueModel& cues,
                              QWidget* parent)
-    : QWidget(parent), m_player(player), m_marks(marks), m_cues(cues), m_audio([] { return nullptr; })
+    : QWidget(parent),
+      m_player(player),
+      m_marks(marks),
+      m_cues(cues),
+      m_audio([] { return nullptr; }),
+      m_shots([] { return nullptr; })
 {
     setFocusPolicy(Qt::NoFocus);  // a click seeks and leaves the keyboard where it was
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral(u"单击跳到该时间，滚轮前后移动一秒"));
     m_painted = current();
+}
+
+void TimelineStrip::setShots(std::function<const ShotAnalysis*()> shots)
+{
+    m_shots = std::move(shots);
+    follow();
 }
 
 void TimelineStrip::setAudio(std::function<const AudioAnalysis*()> audio)
@@ -58,6 +70,8 @@ TimelineStrip::View TimelineStrip::current() const
     } else {
         view.analysedColumn = width() + 1;
     }
+    view.shots = m_shots();
+    view.shotCount = view.shots ? view.shots->shotCount() : 0;
     return view;
 }
 
@@ -102,6 +116,14 @@ void TimelineStrip::paintEvent(QPaintEvent*)
         const int column = int(std::floor(x(second)));
         const int length = std::fmod(second, 5.0) == 0 ? 6 : 3;
         painter.drawLine(column, height() - length, column, height() - 1);
+    }
+
+    if (view.shots) {
+        painter.setPen(QColor::fromRgb(ShotChangeColour));
+        for (const long long ms : view.shots->shotChanges(from, until)) {
+            const int column = int(std::floor(x(double(ms) / 1000.0)));
+            painter.drawLine(column, 0, column, height() - 1);
+        }
     }
 
     QFont numberFont = font();

@@ -7,6 +7,7 @@
 #include "audio/SpeechBoundaries.h"
 
 class AudioAnalysis;
+class ShotAnalysis;
 class MediaPlayer;
 class QPainter;
 class CueModel;
@@ -30,6 +31,7 @@ public:
     static constexpr QRgb SpeechColour = 0xff62c48a;
     static constexpr QRgb SoundColour = 0xff707070;  // the envelope where there is no speech
     static constexpr QRgb ProgressColour = 0xff9ab8e8;
+    static constexpr QRgb ShotChangeColour = 0xffd0d0d0;
 
     TimelineStrip(MediaPlayer& player, const CueMarks& marks, const CueModel& cues, QWidget* parent);
 
@@ -38,6 +40,8 @@ public:
     void follow();
     // Where the envelope comes from: the open video's analysis, or null while there is none.
     void setAudio(std::function<const AudioAnalysis*()> audio);
+    // Where the shot changes come from, drawn as thin lines; null while there are none.
+    void setShots(std::function<const ShotAnalysis*()> shots);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +58,8 @@ private:
         const AudioAnalysis* audio = nullptr;
         int analysedColumn = 0;   // the first column the analysis has not reached, within [-1, width + 1]
         int progressColumn = -1;  // across the whole video, while the analysis runs
+        const ShotAnalysis* shots = nullptr;
+        int shotCount = 0;
         bool operator==(const View&) const = default;
     };
     View current() const;
@@ -70,6 +76,7 @@ private:
     const CueMarks& m_marks;
     const CueModel& m_cues;
     std::function<const AudioAnalysis*()> m_audio;
+    std::function<const ShotAnalysis*()> m_shots;
     struct SpeechKept {
         const AudioAnalysis* audio = nullptr;
         qint64 fromMs = 0, untilMs = 0;

@@ -205,6 +205,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         [this](const QString& notice) { m_cycle->setCaptureNotice(notice); }, this);
     m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
     m_timeline->setAudio([this] { return m_audio->analysis(); });
+    m_timeline->setShots([this] { return m_audio->shots(); });
     m_cycle->setSpeechBoundaries(m_audio->boundaries());
     wireHandlers();
     createTransport();
@@ -410,6 +411,8 @@ void TForm1::wireHandlers()
 void TForm1::createTransport()
 {
     m_markSettings = std::make_unique<MarkSettings>(m_styleStore, *m_cycle);
+    // The shot changes are looked for only where a delivery profile will use them.
+    m_markSettings->onTimingProfile([this](const TimingProfile* profile) { m_audio->setFindShots(profile); });
     m_transport = new TransportKeys(this, m_player, *m_cycle, [this] {
         m_typedPreview->start();  // marks taken back end the typed cue's preview
         m_cycle->showStatus();

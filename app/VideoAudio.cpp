@@ -1,5 +1,6 @@
 #include "app/VideoAudio.h"
 
+#include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -58,23 +59,50 @@ void VideoAudio::playerChanged()
 
 void VideoAudio::start()
 {
-    const QString videoPath = std::exchange(m_waiting, QString());
+    m_analysed = std::exchange(m_waiting, QString());
     try {
-        m_analysis = m_module->open(videoPath);
+        m_analysis = m_module->open(m_analysed);
     } catch (const Failure& error) {
         tell(error.message());
         return;
     }
+    startShots();
     m_look->start();
     m_progressed();
+}
+
+void VideoAudio::setFindShots(bool on)
+{
+    m_findShots = on;
+    if (!on)
+        m_shots.reset();
+    else if (m_analysis)
+        startShots();
+    m_look->start();
+    m_progressed();
+}
+
+void VideoAudio::startShots()
+{
+    if (!m_findShots || m_shots || m_analysed.isEmpty())
+        return;
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Cuewright");
+    try {
+        m_shots = m_module->openShots(m_analysed, cache);
+    } catch (const Failure& error) {
+        tell(error.message());
+    }
 }
 
 void VideoAudio::drop()
 {
     m_waiting.clear();
+    m_analysed.clear();
     m_look->stop();
-    // Joins the reading thread, which stops after the packet in hand.
+    // Joins the reading threads, which stop after the packet in hand.
     m_analysis.reset();
+    m_shots.reset();
     m_progressed();
 }
 
@@ -93,14 +121,16 @@ SpeechBoundaryLookup VideoAudio::boundaries() const
 
 void VideoAudio::look()
 {
-    if (!m_analysis)
+    if (!m_analysis) {
+        m_look->stop();
         return;
+    }
     const bool ended = !m_analysis->running();
     m_progressed();
-    if (!ended)
+    if (!ended || (m_shots && m_shots->running()))
         return;
     m_look->stop();
-    if (const QString reason = m_analysis->reason(); !reason.isEmpty())
+    if (const QString reason = m_analysis->reason(); !reason.isEmpty() && !m_told)
         tell(reason);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/AudioAnalysis.h"
+#include "audio/ShotAnalysis.h"
 #include "capture/MarkPlacement.h"
 
 class AudioModule;
@@ -33,12 +34,18 @@ public:
     void drop();
     // The current video's analysis; null while there is none. Valid until the next open() or drop().
     const AudioAnalysis* analysis() const { return m_analysis.get(); }
+    // Whether the shot changes are looked for too: only while a delivery profile is chosen, as they
+    // take two cores for minutes. Switched on, it starts on the open video.
+    void setFindShots(bool on);
+    // The current video's shot changes; null while they are not looked for. Valid as analysis() is.
+    const ShotAnalysis* shots() const { return m_shots.get(); }
     // The speech boundaries near a key press in the current video's envelope, for snapping marks;
     // none while it has no envelope, or not yet as far as the press.
     SpeechBoundaryLookup boundaries() const;
 
 private:
     void start();
+    void startShots();
     void look();
     void tell(const QString& notice);
 
@@ -48,6 +55,9 @@ private:
     std::function<void(const QString&)> m_notice;
     bool m_told = false;  // a notice stands for the current video
     QString m_waiting;    // the video to analyse once the player has it open
+    QString m_analysed;   // the video analysed since the player has it open
+    bool m_findShots = false;
     std::unique_ptr<AudioAnalysis> m_analysis;
+    std::unique_ptr<ShotAnalysis> m_shots;
     QTimer* m_look;
 };

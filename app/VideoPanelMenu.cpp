@@ -8,6 +8,7 @@
 #include "capture/MarkPlacement.h"
 #include "capture/MarkSettings.h"
 #include "player/MediaPlayer.h"
+#include "subtitles/TimingRules.h"
 
 VideoPanelMenu::VideoPanelMenu(const GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
                                const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
@@ -54,6 +55,23 @@ void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
         RunReported(parentWidget(), [&marks, on] { marks.setSnapToSpeech(on); });
         showState();
     });
+    QMenu* profiles = addMenu(QStringLiteral(u"交付规范[&T]"));
+    auto* profileChoices = new QActionGroup(this);
+    std::vector<const TimingProfile*> profileList = {nullptr};
+    for (const TimingProfile& profile : TimingProfiles())
+        profileList.push_back(&profile);
+    for (const TimingProfile* profile : profileList) {
+        QAction* choice =
+            profiles->addAction(profile ? QString::fromUtf8(profile->label) : QStringLiteral(u"无"));
+        choice->setCheckable(true);
+        choice->setData(QVariant::fromValue(static_cast<const void*>(profile)));
+        profileChoices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, &marks, profile] {
+            RunReported(parentWidget(), [&marks, profile] { marks.setTimingProfile(profile); });
+            showState();
+        });
+        m_timingProfiles << choice;
+    }
 }
 
 void VideoPanelMenu::showState()
@@ -69,4 +87,6 @@ void VideoPanelMenu::showState()
     for (QAction* choice : m_reactionTimes)
         choice->setChecked(choice->data().toInt() == m_marks.reactionTime());
     m_snapToSpeech->setChecked(m_marks.snapToSpeech());
+    for (QAction* choice : m_timingProfiles)
+        choice->setChecked(choice->data().value<const void*>() == m_marks.timingProfile());
 }

@@ -26,6 +26,8 @@ public:
     const QList<QAction*>& reactionTimeEntries() const { return m_reactionTimes; }
     // Checkable, checked while F9 and F10 snap their marks to the speech.
     QAction* snapToSpeechEntry() const { return m_snapToSpeech; }
+    // The delivery profiles, checkable, one checked: the stored one; the first is none.
+    const QList<QAction*>& timingProfileEntries() const { return m_timingProfiles; }
 
 private:
     // The entries of the settings that place marks; a further such setting adds its entries here.
@@ -39,4 +41,5 @@ private:
     QAction* m_speed;
     QList<QAction*> m_reactionTimes;
     QAction* m_snapToSpeech;
+    QList<QAction*> m_timingProfiles;
 };

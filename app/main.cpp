@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/AudioModule.h"
+#include "app/CheckCommand.h"
 #include "app/FontAliases.h"
 #include "app/Language.h"
 #include "app/SingleInstance.h"
@@ -33,9 +34,16 @@ void describeCommandLine(QCommandLineParser& parser)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral(u"启动时打开的视频文件"),
                                  QStringLiteral("[FILE]"));
+    parser.addOptions({
+        {QStringLiteral("check"), QStringLiteral(u"按交付规范检查字幕文件的时间，每个问题一行，然后退出"),
+         QStringLiteral("FILE.srt")},
+        {QStringLiteral("video"), QStringLiteral(u"检查时按此视频的镜头切换和帧率"), QStringLiteral("VIDEO")},
+        {QStringLiteral("profile"), QStringLiteral(u"检查所用的交付规范（默认为设置中的）"),
+         QStringLiteral("NAME")},
+    });
 }
 
-// --help and --version answer on the terminal and end the process before anything needs a
+// --help, --version and --check answer on the terminal and end the process before anything needs a
 // display. Everything else is read once the application object has taken Qt's own options.
 void answerHelpAndVersion(int argc, char** argv)
 {
@@ -49,6 +57,12 @@ void answerHelpAndVersion(int argc, char** argv)
         parser.showHelp();
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (parser.isSet(QStringLiteral("check"))) {
+        AudioModule module = AudioModule::besideProgram();
+        std::exit(RunCheck({parser.value(QStringLiteral("check")), parser.value(QStringLiteral("video")),
+                            parser.value(QStringLiteral("profile"))},
+                           StyleStore::forCurrentUser(), module));
+    }
 }
 
 // The video named on the command line, as an absolute path; empty when none is named.

@@ -2,17 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
+
+#include "audio/FfmpegParts.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libswresample/swresample.h>
@@ -20,22 +13,6 @@ extern "C" {
 
 namespace {
 
-#ifdef __linux__
-constexpr int BackgroundNice = 10;
-#endif
-
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 struct ResamplerFreer {
     void operator()(SwrContext* resampler) const { swr_free(&resampler); }
 };
@@ -50,12 +27,6 @@ QString errorText(int code)
 QString unreadable(const QString& why)
 {
     return QStringLiteral(u"无法读取此视频的音轨：%1").arg(why);
-}
-
-// Lets a blocking read inside FFmpeg end as soon as the envelope is dropped.
-int stopRequested(void* stop)
-{
-    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
 }
 
 // Decoded audio of any layout, rate and sample format to mono floats at the analysis rate, placed
@@ -119,17 +90,9 @@ private:
 
 AudioEnvelope::AudioEnvelope(const QString& videoPath)
     : m_path(videoPath), m_thread([this](std::stop_token stop) {
-#ifdef __linux__
-          // Background work: where it shares a core with the GUI thread or the player, they go first. Niced,
-          // not idle-scheduled, so a busy machine still lets it finish.
-          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
-#endif
+          BecomeBackgroundThread();
           const Outcome outcome = read(stop);
-#ifdef __GLIBC__
-          // The demuxer's index of an hour is megabytes, freed into this thread's own malloc arena,
-          // which glibc keeps from the system unless asked.
-          malloc_trim(0);
-#endif
+          ReturnFreedMemory();  // the demuxer's index of an hour is megabytes
           finish(outcome.state, outcome.reason);
       })
 {
@@ -225,7 +188,7 @@ AudioEnvelope::Outcome AudioEnvelope::read(const std::stop_token& stop)
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened)
         return {EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM)))};
-    opened->interrupt_callback = {stopRequested, const_cast<std::stop_token*>(&stop)};
+    opened->interrupt_callback = {StopRequested, const_cast<std::stop_token*>(&stop)};
     // avformat_open_input frees the context when it fails.
     if (const int error = avformat_open_input(&opened, m_path.toUtf8().constData(), nullptr, nullptr);
         error < 0)

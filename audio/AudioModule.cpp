@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "audio/AudioEnvelope.h"
+#include "audio/ShotChanges.h"
 
 extern "C" Q_DECL_EXPORT int CuewrightAudioInterfaceVersion()
 {
@@ -22,6 +23,19 @@ extern "C" Q_DECL_EXPORT AudioAnalysis* CuewrightOpenAudioAnalysis(const QString
     }
 }
 
+extern "C" Q_DECL_EXPORT ShotAnalysis* CuewrightOpenShotAnalysis(const QString& videoPath,
+                                                                 const QString& cacheDir)
+{
+    try {
+        return new ShotReader(videoPath, cacheDir);
+    } catch (const std::system_error&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // The names the loader looks up and the functions' types, checked here where both are defined.
 static_assert(std::is_same_v<decltype(&CuewrightAudioInterfaceVersion), AudioInterfaceVersionFunction>);
 static_assert(std::is_same_v<decltype(&CuewrightOpenAudioAnalysis), OpenAudioAnalysisFunction>);
+static_assert(std::is_same_v<decltype(&CuewrightOpenShotAnalysis), OpenShotAnalysisFunction>);

@@ -30,6 +30,7 @@
 
 #include "BenchWindow.h"
 #include "ProcessFigures.h"
+#include "TickProbe.h"
 
 namespace {
 
@@ -56,20 +57,15 @@ int main(int argc, char** argv)
     BenchWindow window(MpvPlayerOptions{.video = true, .audio = false});  // no sound device here
     TForm1& form = window.form;
 
-    Clock::time_point lastTick{}, opened{}, playerOpen{}, complete{};
+    Clock::time_point opened{}, playerOpen{}, complete{};
     EnvelopeState state = EnvelopeState::Reading;
     QString reason;
     int frames = 0;
     double heldMb = 0;
     double longestGapMs = 0, longestGapPlayerOpenMs = 0, longestGapPlayingMs = 0;
     int ticks = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, &form, [&] {
-        const Clock::time_point now = Clock::now();
-        if (complete == Clock::time_point{} && lastTick != Clock::time_point{}) {
-            const double gap = std::chrono::duration<double, std::milli>(now - lastTick).count();
+    TickProbe probe(&form, [&](double gap, Clock::time_point now) {
+        if (complete == Clock::time_point{}) {
             longestGapMs = std::max(longestGapMs, gap);
             if (playerOpen != Clock::time_point{})
                 longestGapPlayerOpenMs = std::max(longestGapPlayerOpenMs, gap);
@@ -80,7 +76,6 @@ int main(int argc, char** argv)
         // The gaps from this tick on; the analysis started at most a tick before.
         if (playerOpen == Clock::time_point{} && !window.player.readPosition().text.isEmpty())
             playerOpen = now;
-        lastTick = now;
     });
     QTimer done;
     done.setInterval(5);

@@ -17,17 +17,22 @@ inline double StatusMegabytes(const char* field)
     return 0;
 }
 
-// Pins the calling thread, and every thread it starts afterwards, to the first core it may use.
-inline void PinToOneCore()
+// Pins the calling thread, and every thread it starts afterwards, to the first cores it may use.
+inline void PinToCores(int count)
 {
     cpu_set_t allowed;
     sched_getaffinity(0, sizeof allowed, &allowed);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu)
         if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            return;
+            CPU_SET(cpu, &chosen);
+            --count;
         }
+    sched_setaffinity(0, sizeof chosen, &chosen);
+}
+
+inline void PinToOneCore()
+{
+    PinToCores(1);
 }

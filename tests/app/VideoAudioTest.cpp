@@ -3,17 +3,25 @@
 // without an envelope says so once in the status line and capture goes on as without it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
+#include <set>
 
 #include "WindowFixture.h"
 #include "app/AudioModule.h"
+#include "app/TimelineStrip.h"
 #include "app/VideoAudio.h"
+#include "app/VideoPanelMenu.h"
+#include "audio/ShotChanges.h"
 #include "audio/SpeechCorpus.h"
 #include "player/MpvPlayer.h"
+#include "subtitles/TimingRules.h"
 #include "support/TestVideo.h"
 
 namespace {
@@ -107,6 +115,55 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     form.close();
     EXPECT_EQ(form.audio().analysis(), nullptr);
     EXPECT_EQ(threadCount(), threadsReading - 1);
+}
+
+// The shot changes are looked for only while a delivery profile is chosen; found, they are drawn in the
+// strip as thin lines where they are.
+TEST_F(VideoAudioTest, ShotChangesAreFoundWithAProfileAndDrawnInTheStrip)
+{
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    open(TestVideoPath(TestVideo::ShotClip), "shots.mp4");
+    waitForTheEnd();
+    EXPECT_EQ(form.audio().shots(), nullptr) << "no profile, no search";
+
+    const QList<QAction*> profiles = form.videoPanelMenu().timingProfileEntries();
+    profiles[1]->trigger();
+    ASSERT_NE(form.audio().shots(), nullptr) << "started on the open video";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.audio().shots()->running(); }, 60000));
+    const ShotAnalysis& shots = *form.audio().shots();
+    std::vector<long long> frames;
+    for (const long long ms : shots.shotChanges())
+        frames.push_back(FrameAt(ms, shots.frameRate()));
+    EXPECT_EQ(frames, ShotClipCuts);
+    EXPECT_TRUE(QFileInfo::exists(ShotCachePath(dir.filePath(QStringLiteral("cache/Cuewright")),
+                                                dir.filePath(QStringLiteral("shots.mp4")))));
+
+    auto* strip = form.findChild<TimelineStrip*>();
+    ASSERT_NE(strip, nullptr);
+    const auto lineColumns = [&] {
+        strip->follow();
+        QTest::qWait(0);
+        const QImage image = strip->grab().toImage();
+        std::set<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, image.height() / 2) == TimelineStrip::ShotChangeColour)
+                columns.insert(x);
+        return columns;
+    };
+    player.position = 6;
+    player.changed();
+    // The strip is drawn around the position on a whole column.
+    const double pps = strip->width() / double(TimelineStrip::Seconds);
+    const double centre = std::round(6 * pps) / pps;
+    std::set<int> expected;
+    for (const long long ms : shots.shotChanges())
+        expected.insert(int(std::floor(strip->width() / 2.0 + (double(ms) / 1000.0 - centre) * pps)));
+    EXPECT_EQ(lineColumns(), expected);
+
+    profiles[0]->trigger();
+    EXPECT_EQ(form.audio().shots(), nullptr);
+    EXPECT_EQ(lineColumns(), std::set<int>{}) << "none: no lines";
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 // With the real player: the reading starts once it has the video open, and a video replaced before it had

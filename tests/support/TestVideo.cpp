@@ -32,6 +32,15 @@ QStringList ffmpegArguments(TestVideo kind)
         arguments =
             "-f lavfi -i color=c=black:size=320x240:rate=25:duration=10 "
             "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p";
+    else if (kind == TestVideo::ShotClip)
+        arguments =
+            "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i smptehdbars=s=320x180:r=25:d=2 "
+            "-f lavfi -i testsrc=s=320x180:r=25:d=3 -f lavfi -i rgbtestsrc=s=320x180:r=25:d=3 "
+            "-f lavfi -i testsrc2=s=1600x180:r=25:d=2 -f lavfi -i smptebars=s=320x180:r=25:d=2 "
+            "-filter_complex [2][3]xfade=transition=fade:duration=1:offset=2[fade];"
+            "[4]crop=320:180:'n*25':0[pan];[0][1][fade][pan][5]concat=n=5:v=1:a=0,"
+            "drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='eq(n,200)' "
+            "-c:v libx264 -g 50 -pix_fmt yuv420p";
     return QString::fromLatin1(arguments).split(u' ');
 }
 
@@ -62,6 +71,7 @@ void make(TestVideo kind, const QString& path)
     case TestVideo::Clip:
     case TestVideo::LongClip:
     case TestVideo::BlackClip:
+    case TestVideo::ShotClip:
         writeVideo(kind, path);
         break;
     case TestVideo::TextFile:
@@ -88,6 +98,8 @@ QString fileName(TestVideo kind)
         return QStringLiteral("long.mp4");
     case TestVideo::BlackClip:
         return QStringLiteral("black.mp4");
+    case TestVideo::ShotClip:
+        return QStringLiteral("shots.mp4");
     case TestVideo::TextFile:
         return QStringLiteral("notes.txt");
     case TestVideo::EmptyFile:

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stop_token>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+// What the module's reading threads share: FFmpeg's objects freed as they leave scope, a blocking read
+// that ends once the owner asks the thread to stop, and the thread's standing as background work.
+struct FormatCloser {
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+// For AVFormatContext::interrupt_callback, with the thread's stop token as its opaque.
+int StopRequested(void* stop);
+
+// Background work: where it shares a core with the GUI thread or the player, they go first. Niced, not
+// idle-scheduled, so a busy machine still lets it finish.
+void BecomeBackgroundThread();
+// What the thread freed (a demuxer's index, a decoder's pictures) goes back to the system, which glibc
+// keeps in the thread's own malloc arena unless asked.
+void ReturnFreedMemory();
