@@ -1,5 +1,7 @@
 #include "subtitles/SaveQueue.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "common/Errors.h"
@@ -23,6 +25,8 @@ SaveQueue::~SaveQueue()
 
 void SaveQueue::save(const QString& path, const QStringList& lines, quint64 revision, OnFailure onFailure)
 {
+    bool told = false;
+    bool drained = false;
     {
         const std::lock_guard lock(m_mutex);
         if (m_running && m_running->path == path && m_running->revision == revision) {
@@ -38,13 +42,25 @@ void SaveQueue::save(const QString& path, const QStringList& lines, quint64 revi
                 return;
             }
             m_waiting.erase(waiting);
-        } else if (const FileState& file = m_files[path]; file.written == revision && !file.failed) {
+        } else if (FileState& file = m_files[path]; file.written == revision && !file.failed) {
             return;
+        } else if (onFailure == OnFailure::Report && file.droppedRevision == revision) {
+            // One failure, one report, with the others of the same action: the change's write of this
+            // revision failed a moment ago, and the next change writes again.
+            m_failures.push_back({std::exchange(file.droppedFailure, QString()), onFailure});
+            file.droppedRevision.reset();
+            told = true;
         }
-        // Last in line: at a change the formatted file, asked for first, is also written first.
-        m_waiting.push_back({path, lines, revision, onFailure});
+        if (!told) {
+            // Last in line: at a change the formatted file, asked for first, is also written first.
+            m_waiting.push_back({path, lines, revision, onFailure});
+        }
+        drained = drainedLocked();
     }
-    m_changed.notify_all();
+    if (!told)
+        m_changed.notify_all();
+    else if (drained && m_drained)
+        m_drained();  // nothing is on its way to take the failure to the window
 }
 
 void SaveQueue::markWritten(const QString& path, quint64 revision)
@@ -124,14 +140,18 @@ void SaveQueue::run()
         if (failure) {
             file.failed = true;
             file.written.reset();
-            if (m_running->onFailure != OnFailure::Drop)
+            if (m_running->onFailure != OnFailure::Drop) {
                 m_failures.push_back({*failure, m_running->onFailure});
-            else
+            } else {
                 qCInfo(LogSubtitles).noquote()
                     << "dropped:" << *failure;  // off the screen, not out of the log
+                file.droppedRevision = m_running->revision;
+                file.droppedFailure = *failure;
+            }
         } else {
             file.written = m_running->revision;
             file.failed = false;
+            file.droppedRevision.reset();
             if (backUpFirst)
                 file.backUpFirst = false;
         }

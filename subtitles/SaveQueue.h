@@ -60,6 +60,10 @@ private:
         std::optional<quint64> written;  // the revision the file holds
         bool failed = false;
         bool backUpFirst = false;
+        // The revision whose write just failed with its failure dropped, and why: a report asked for the
+        // same revision afterwards tells that failure rather than writing again at once.
+        std::optional<quint64> droppedRevision;
+        QString droppedFailure;
     };
     void run();
     bool drainedLocked() const { return m_waiting.empty() && !m_running; }
