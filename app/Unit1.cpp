@@ -196,7 +196,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         [this](const QString& question) { return askYesNo(question); },
         [this](const QString& notice) { m_cycle->setCaptureNotice(notice); });
     m_opener = std::make_unique<VideoOpener>(
-        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
+        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, InputEdit,
         [this] { return QFileDialog::getOpenFileName(this); },
         [this](const QString& message) { reportError(message); });
     // The sound track's analysis, from each open to the next or the close. That there is none is a
@@ -313,11 +313,14 @@ void TForm1::createControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Label1, Label2})
         w->setFocusPolicy(Qt::NoFocus);
-    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton,
-                                                      InputEdit, UserRichEdit, EditButton, ContinueButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, InputEdit, UserRichEdit,
+                                                      EditButton, ContinueButton})
         w->setFocusPolicy(Qt::StrongFocus);
-    const QList<QWidget*> tabOrder{OpenButton, BitBtn1,      StartTimeButton, EndTimeButton,
-                                   InputEdit,  UserRichEdit, EditButton,      ContinueButton};
+    // The mark buttons never hold the keyboard: what is typed while a cue plays goes to the cue box,
+    // and the Space that picks an input method's candidate cannot press a mark again.
+    StartTimeButton->setFocusPolicy(Qt::NoFocus);
+    EndTimeButton->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget*> tabOrder{OpenButton, BitBtn1, InputEdit, UserRichEdit, EditButton, ContinueButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -482,10 +485,8 @@ void TForm1::WMHotKey(HotKey key)
     beforeInput();  // also while a dialog holds the keys, where the input watch sees nothing of this window
     switch (key) {
     case HotKey::F9:
-        if (StartTimeButton->isEnabled()) {
+        if (StartTimeButton->isEnabled())
             StartTimeButton->click();
-            StartTimeButton->setFocus();
-        }
         break;
     case HotKey::F10:
         if (EndTimeButton->isEnabled())

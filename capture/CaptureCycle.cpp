@@ -185,6 +185,8 @@ void CaptureCycle::StartTimeButtonClick()
     // loops to nothing until this cue has an end of its own.
     if (!m_endTaken && m_marks.CueStart < m_marks.CueEnd)
         m_marks.CueEnd = 0;
+    // The cue's text can be typed while it plays, before its end is marked.
+    m_ui.InputEdit->setFocus();
 }
 
 void CaptureCycle::EndTimeButtonClick()

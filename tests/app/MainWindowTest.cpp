@@ -50,13 +50,14 @@ TEST_F(MainWindowTest, ControlsAsDesigned)
 
 TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 {
-    QWidget* expected[] = {form.OpenButton, form.BitBtn1,    form.StartTimeButton, form.EndTimeButton,
-                           form.InputEdit,  form.EditButton, form.ContinueButton};
+    // The mark buttons are pressed by their keys or the mouse and never hold the keyboard.
+    QWidget* expected[] = {form.OpenButton, form.BitBtn1, form.InputEdit, form.EditButton,
+                           form.ContinueButton};
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.OpenButton->setFocus();
     QStringList seen;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         seen << focused->objectName();
@@ -505,7 +506,7 @@ TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
     at(1, "00:01");
     hotKey(HotKey::F9);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-    EXPECT_EQ(form.focusWidget(), form.StartTimeButton);
+    EXPECT_EQ(form.focusWidget(), form.InputEdit);
     at(2, "00:02");
     hotKey(HotKey::F10);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,000"));
