@@ -1,10 +1,13 @@
 #include "app/Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +401,8 @@ void TForm1::wireHandlers()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
+    UserRichEdit->installEventFilter(this);
+    m_editor->setKeyboardHeld([this] { return m_composing; });
     QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] { beforeInput(); }));
     Timer1->start();
 }
@@ -471,6 +476,8 @@ bool TForm1::event(QEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
     if (watched == InputEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         RunReported(this, [this, key] { m_cycle->InputEditKeyDown(key); });
@@ -483,6 +490,12 @@ void TForm1::WMHotKey(HotKey key)
     if (m_playerReleased)
         return;
     beforeInput();  // also while a dialog holds the keys, where the input watch sees nothing of this window
+    // A composition cancelled with Escape is still held by Qt's ibus context, which commits it at the
+    // next move of the focus: with none open in this window's text, the key may move the focus, so it
+    // goes. An open one stays as it is: no key here moves the focus away from it.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!m_composing && (focused == InputEdit || focused == UserRichEdit))
+        QGuiApplication::inputMethod()->reset();
     switch (key) {
     case HotKey::F9:
         if (StartTimeButton->isEnabled())

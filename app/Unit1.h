@@ -157,4 +157,5 @@ private:
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;
     bool m_tickResting = false;  // stopped while idle, not by a close or a test
+    bool m_composing = false;    // an input method's composition is open in the cue box or the cue list
 };
