@@ -20,8 +20,8 @@ namespace {
 const QString StatusPadding(21, u' ');
 const QString NoticeSeparator = QStringLiteral("  ");
 constexpr double NormalSpeed = 1;
-// The first cue of a new file starts just after the player's position, so its start is
-// greater than 0, which the preview loop requires.
+// The first cue of a new file, marked with the press that starts the video, starts just after 0, so its
+// start is greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
 // The next cue starts at the first millisecond after the end mark, however early or late the loop's
 // jump back went: the two cues neither overlap nor leave a gap between them.
@@ -166,9 +166,13 @@ void CaptureCycle::StartTimeButtonClick()
 {
     keepMarksBefore();
     setCaptureNotice(QString());
+    // The first cue's rule is for the press that starts the video from its beginning; where it already
+    // plays, or stands paused further on, the start is where the press found it, as for any other cue.
+    const bool fromTheBeginning =
+        m_player.playState() != MediaPlayer::PlayStatePlaying && m_player.currentPosition() <= 0;
     m_player.play();
     const QString start = m_ui.Edit1->text();
-    if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
+    if (fromTheBeginning && (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode)) {
         m_marks.CueStart = placeMark(m_player.currentPosition(), 0, m_speech.startNear) + FirstCueOffset;
         m_ui.Edit1->setText(FirstCueTimeCode);
     } else {

@@ -277,8 +277,8 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     EXPECT_FALSE(choices[0]->isChecked());
 
     markAt(1, 2.5);
-    EXPECT_EQ(boxes(), QStringLiteral("00:00:00,001 | 00:00:02,200"));
-    EXPECT_EQ(form.marks().CueStart, 0.7L + 0.00101L) << "the loop starts where the cue does";
+    EXPECT_EQ(boxes(), QStringLiteral("00:00:00,700 | 00:00:02,200"));
+    EXPECT_EQ(form.marks().CueStart, 0.7L) << "the loop starts where the cue does";
     at(2.54, "00:02");
     tick();
     type(QStringLiteral("one"));
@@ -294,7 +294,7 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     EXPECT_EQ(boxes(), QStringLiteral("00:00:04,700 | 00:00:04,701"));
     type(QStringLiteral("three"));
     pressEnter();
-    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:00,001 --> 00:00:02,200\r\none\r\n\r\n"
+    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:00,700 --> 00:00:02,200\r\none\r\n\r\n"
                                           "2\r\n00:00:02,201 --> 00:00:04,700\r\ntwo\r\n\r\n"
                                           "3\r\n00:00:04,700 --> 00:00:04,701\r\nthree\r\n\r\n"));
 
