@@ -621,10 +621,33 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+namespace {
+// Keeps a Yes/No question open against Escape and the window's close button: Qt would take either for
+// No, and a No here moves files to backups.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
+}  // namespace
+
 bool TForm1::askYesNo(const QString& question)
 {
-    return QMessageBox::information(this, QStringLiteral("Subwright"), question,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Subwright"), question,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.installEventFilter(new AnswerRequired(&box));
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 // Every change is written at once, so this asks only after a save failed: the cues would
