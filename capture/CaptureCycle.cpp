@@ -213,9 +213,11 @@ long double CaptureCycle::placeMark(
     long double press, long double floor,
     const std::function<std::optional<long double>(long double)>& boundaryNear) const
 {
+    // The reaction time is the user's, in wall time: at 2x speed the video runs on twice as far meanwhile.
+    const long double reaction = m_reaction * m_player.speed();
     if (!m_snapToSpeech || !boundaryNear)
-        return PlaceMark(press, m_reaction, floor);
-    return SnapMark(press, m_reaction, floor, boundaryNear(press));
+        return PlaceMark(press, reaction, floor);
+    return SnapMark(press, reaction, floor, boundaryNear(press));
 }
 
 void CaptureCycle::setReactionTime(int milliseconds)

@@ -304,6 +304,19 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     EXPECT_EQ(other.markSettings().reactionTime(), 300);
     EXPECT_TRUE(other.videoPanelMenu().reactionTimeEntries()[3]->isChecked());
 
+    // The reaction time passes in wall time: the video runs on by it times the speed.
+    for (const auto& [speed, marks] :
+         {std::pair{2.0, "00:00:09,400 | 00:00:11,400"}, {0.5, "00:00:29,850 | 00:00:31,850"}}) {
+        SCOPED_TRACE(speed);
+        player.speedFactor = speed;
+        const double start = speed > 1 ? 10 : 30;
+        markAt(start, start + 2);
+        EXPECT_EQ(boxes(), QString::fromLatin1(marks));
+        type(QStringLiteral("fast"));
+        pressEnter();
+    }
+    player.speedFactor = 1;
+
     // Back to none: the marks are the presses.
     choices[0]->trigger();
     markAt(20, 21);
