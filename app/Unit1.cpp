@@ -613,7 +613,7 @@ void TForm1::FormResize()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_playerReleased && !filesWrittenOrGivenUp()) {
+    if (!m_playerReleased && (!typedCueSettled() || !filesWrittenOrGivenUp())) {
         event->ignore();
         return;
     }
@@ -648,6 +648,30 @@ bool TForm1::askYesNo(const QString& question)
     box.installEventFilter(new AnswerRequired(&box));
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+// A cue typed and not committed would end with the window: it is committed, given up, or the window stays.
+bool TForm1::typedCueSettled()
+{
+    if (m_edit.EditMode || InputEdit->text().isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Subwright"),
+                    QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n关闭前如何处理？").arg(InputEdit->text()),
+                    QMessageBox::NoButton, this);
+    // Committed as Enter would, which needs both marks.
+    QPushButton* commit = nullptr;
+    if (!StartTimeButton->isEnabled() && !EndTimeButton->isEnabled()) {
+        commit = box.addButton(QStringLiteral(u"提交这一句"), QMessageBox::AcceptRole);
+        box.setDefaultButton(commit);
+    }
+    QPushButton* discard = box.addButton(QStringLiteral(u"不提交，退出"), QMessageBox::DestructiveRole);
+    box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
+    box.exec();
+    if (commit && box.clickedButton() == commit) {
+        RunReported(this, [this] { m_cycle->InputEditKeyDown(Qt::Key_Return); });
+        return InputEdit->text().isEmpty();  // a mark found missing keeps the text, and the window
+    }
+    return box.clickedButton() == discard;
 }
 
 // Every change is written at once, so this asks only after a save failed: the cues would

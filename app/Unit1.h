@@ -123,6 +123,7 @@ private:
     void showTypedCue();
     void reportError(const QString& message);
     bool askYesNo(const QString& question);
+    bool typedCueSettled();
     bool filesWrittenOrGivenUp();
 
     MediaPlayer& m_player;
