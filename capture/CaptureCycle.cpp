@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -32,6 +33,9 @@ constexpr long double NextCueOffset = 0.001L;
 // screen in 7 ms at the quickest, so the frame holding the end mark is still shown. The lead is wall
 // time; the position moves by it times the speed.
 constexpr double SeekLead = 0.010;
+// Within this part of a frame of a frame's start, a time counts as that frame's: the frames' times are
+// decimal seconds that floating point holds only nearly.
+constexpr long double FrameRounding = 1e-6L;
 // An end mark moved back by the reaction time stays at least this far after the start, so the cue
 // keeps a length in its time codes.
 constexpr long double ShortestCue = 0.001L;
@@ -134,8 +138,21 @@ void CaptureCycle::Timer1Timer()
     if (loopArmed() && m_player.currentPosition() > loopTurnsAt()) {
         m_marks.NextCueStart = m_marks.CueEnd + NextCueOffset;
         m_marks.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_marks.NextCueStart));
-        m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
+        m_player.setCurrentPosition(static_cast<double>(loopGoesBackTo()));
     }
+}
+
+long double CaptureCycle::loopGoesBackTo() const
+{
+    // A start mark falls anywhere inside the frame on screen at the press, and a seek shows the first
+    // frame that starts at or after its target: the loop goes to that frame's start (by the frames'
+    // spacing as the frame on screen now gives it), a little before it against rounding.
+    const MediaPlayer::FrameReading frame = m_player.currentFrame();
+    if (frame.step <= 0)
+        return m_marks.CueStart;
+    const long double step = frame.step;
+    const long double frames = std::floor((m_marks.CueStart - frame.start) / step + FrameRounding);
+    return std::max<long double>(0, frame.start + frames * step - step / 4);
 }
 
 long double CaptureCycle::tickNeededAt() const
