@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -22,6 +24,28 @@ void ClickPanel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
     emit clicked();
+}
+
+void ClickPanel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_F4 ||
+        (key == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickPanel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Drawn whatever the style: some draw a focus rectangle only after a key has moved the focus.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(2, 2, -3, -3));
 }
 
 namespace {
@@ -208,10 +232,10 @@ void TFontOptionForm::FormShow()
 
 void TFontOptionForm::PanelColorClick()
 {
-    const QColor chosen = QColorDialog::getColor(m_lastChosenColor, this);
+    // From the colour the field shows.
+    const QColor chosen = QColorDialog::getColor(PanelColor->palette().color(QPalette::Window), this);
     if (!chosen.isValid())
         return;
-    m_lastChosenColor = chosen;
     const quint32 value = quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
     edit([value](StyleFields& f) {
         f.colorText = QStringLiteral("#") + ColorToHexText(value);
@@ -221,6 +245,8 @@ void TFontOptionForm::PanelColorClick()
 
 void TFontOptionForm::PanelNameClick()
 {
+    // The list opens on the name shown, so the arrow keys go on from it.
+    FontNameComboBox->setCurrentText(PanelName->text());
     FontNameComboBox->show();
     FontNameComboBox->showPopup();
 }
@@ -233,6 +259,7 @@ void TFontOptionForm::FontNameComboBoxChange()
 
 void TFontOptionForm::PanelSizeClick()
 {
+    FontSizeComboBox->setCurrentText(PanelSize->text());
     FontSizeComboBox->show();
     FontSizeComboBox->showPopup();
 }
@@ -325,10 +352,17 @@ bool TFontOptionForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Tab and Shift+Tab move the focus on. Other keys that type no character (arrows, Delete)
-    // pass; of the typed ones only digits and dots do.
+    // pass, and so do the editing shortcuts that bring in no text; of the typed ones only digits and
+    // dots do.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Backspace ||
         key->key() == Qt::Key_Delete || key->text().isEmpty())
         return false;
+    for (const QKeySequence::StandardKey shortcut :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+          QKeySequence::Redo}) {
+        if (key->matches(shortcut))
+            return false;
+    }
     const QChar c = key->text().front();
     return !(c == u'.' || (c >= u'0' && c <= u'9'));
 }

@@ -27,6 +27,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Space, F4 and Alt+Down do what a click does, so the dialog works without a mouse (Enter stays
+    // the dialog's own).
+    void keyPressEvent(QKeyEvent* event) override;
+    // With the keyboard, the panel shows a focus frame.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The font settings dialog: it shows the current style's fields and edits them, and its close sets
@@ -80,5 +85,4 @@ private:
     DocumentPair& m_docs;
     ErrorReport m_report;
     bool m_editing = false;  // a field is being edited in the dialog itself
-    QColor m_lastChosenColor = Qt::black;
 };

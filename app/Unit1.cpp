@@ -1,10 +1,13 @@
 #include "app/Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +198,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         [this](const QString& question) { return askYesNo(question); },
         [this](const QString& notice) { m_cycle->setCaptureNotice(notice); });
     m_opener = std::make_unique<VideoOpener>(
-        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, StartTimeButton,
+        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, InputEdit,
         [this] { return QFileDialog::getOpenFileName(this); },
         [this](const QString& message) { reportError(message); });
     // The sound track's analysis, from each open to the next or the close. That there is none is a
@@ -321,11 +324,14 @@ void TForm1::createControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Label1, Label2})
         w->setFocusPolicy(Qt::NoFocus);
-    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, StartTimeButton, EndTimeButton,
-                                                      InputEdit, UserRichEdit, EditButton, ContinueButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenButton, BitBtn1, InputEdit, UserRichEdit,
+                                                      EditButton, ContinueButton})
         w->setFocusPolicy(Qt::StrongFocus);
-    const QList<QWidget*> tabOrder{OpenButton, BitBtn1,      StartTimeButton, EndTimeButton,
-                                   InputEdit,  UserRichEdit, EditButton,      ContinueButton};
+    // The mark buttons never hold the keyboard: what is typed while a cue plays goes to the cue box,
+    // and the Space that picks an input method's candidate cannot press a mark again.
+    StartTimeButton->setFocusPolicy(Qt::NoFocus);
+    EndTimeButton->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget*> tabOrder{OpenButton, BitBtn1, InputEdit, UserRichEdit, EditButton, ContinueButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -403,6 +409,8 @@ void TForm1::wireHandlers()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
     InputEdit->installEventFilter(this);
+    UserRichEdit->installEventFilter(this);
+    m_editor->setKeyboardHeld([this] { return m_composing; });
     QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] { beforeInput(); }));
     Timer1->start();
 }
@@ -479,6 +487,8 @@ bool TForm1::event(QEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
     if (watched == InputEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         RunReported(this, [this, key] { m_cycle->InputEditKeyDown(key); });
@@ -491,12 +501,16 @@ void TForm1::WMHotKey(HotKey key)
     if (m_playerReleased)
         return;
     beforeInput();  // also while a dialog holds the keys, where the input watch sees nothing of this window
+    // A composition cancelled with Escape is still held by Qt's ibus context, which commits it at the
+    // next move of the focus: with none open in this window's text, the key may move the focus, so it
+    // goes. An open one stays as it is: no key here moves the focus away from it.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!m_composing && (focused == InputEdit || focused == UserRichEdit))
+        QGuiApplication::inputMethod()->reset();
     switch (key) {
     case HotKey::F9:
-        if (StartTimeButton->isEnabled()) {
+        if (StartTimeButton->isEnabled())
             StartTimeButton->click();
-            StartTimeButton->setFocus();
-        }
         break;
     case HotKey::F10:
         if (EndTimeButton->isEnabled())
@@ -612,7 +626,7 @@ void TForm1::FormResize()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_playerReleased && !filesWrittenOrGivenUp()) {
+    if (!m_playerReleased && (!typedCueSettled() || !filesWrittenOrGivenUp())) {
         event->ignore();
         return;
     }
@@ -620,10 +634,57 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+namespace {
+// Keeps a Yes/No question open against Escape and the window's close button: Qt would take either for
+// No, and a No here moves files to backups.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
+}  // namespace
+
 bool TForm1::askYesNo(const QString& question)
 {
-    return QMessageBox::information(this, QStringLiteral("Subwright"), question,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Subwright"), question,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.installEventFilter(new AnswerRequired(&box));
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+// A cue typed and not committed would end with the window: it is committed, given up, or the window stays.
+bool TForm1::typedCueSettled()
+{
+    if (m_edit.EditMode || InputEdit->text().isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Subwright"),
+                    QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n关闭前如何处理？").arg(InputEdit->text()),
+                    QMessageBox::NoButton, this);
+    // Committed as Enter would, which needs both marks.
+    QPushButton* commit = nullptr;
+    if (!StartTimeButton->isEnabled() && !EndTimeButton->isEnabled()) {
+        commit = box.addButton(QStringLiteral(u"提交这一句"), QMessageBox::AcceptRole);
+        box.setDefaultButton(commit);
+    }
+    QPushButton* discard = box.addButton(QStringLiteral(u"不提交，退出"), QMessageBox::DestructiveRole);
+    box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
+    box.exec();
+    if (commit && box.clickedButton() == commit) {
+        RunReported(this, [this] { m_cycle->InputEditKeyDown(Qt::Key_Return); });
+        return InputEdit->text().isEmpty();  // a mark found missing keeps the text, and the window
+    }
+    return box.clickedButton() == discard;
 }
 
 // Every change is written soon after it is made, so this asks only after a save failed: the cues would

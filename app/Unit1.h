@@ -123,6 +123,7 @@ private:
     void showTypedCue();
     void reportError(const QString& message);
     bool askYesNo(const QString& question);
+    bool typedCueSettled();
     bool filesWrittenOrGivenUp();
 
     MediaPlayer& m_player;
@@ -158,4 +159,5 @@ private:
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;
     bool m_tickResting = false;  // stopped while idle, not by a close or a test
+    bool m_composing = false;    // an input method's composition is open in the cue box or the cue list
 };

@@ -13,7 +13,7 @@
 #include "subtitles/SubtitleNames.h"
 
 VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair& docs, CaptureCycle& cycle,
-                         Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
+                         Reopen& reopen, QAbstractButton* openButton, QWidget* cueBox,
                          std::function<QString()> chooseFile, ErrorReport report)
     : m_player(player),
       m_names(names),
@@ -21,7 +21,7 @@ VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair
       m_cycle(cycle),
       m_reopen(reopen),
       m_openButton(openButton),
-      m_startTimeButton(startTimeButton),
+      m_cueBox(cueBox),
       m_chooseFile(std::move(chooseFile)),
       m_report(std::move(report))
 {
@@ -55,7 +55,7 @@ void VideoOpener::openSteps(const QString& path)
     SetVideoNames(m_names, path);
     m_docs.clear();
     m_cycle.ResetCapture();
-    m_startTimeButton->setFocus();
+    m_cueBox->setFocus();
     m_names.SubtitlePath = FormattedSubtitlePath(m_names);
     for (const QString& subtitle : {m_names.SubtitlePath, PlainSubtitlePath(m_names)}) {
         const QFileInfo info(subtitle);

@@ -8,6 +8,7 @@
 class CaptureCycle;
 class MediaPlayer;
 class QAbstractButton;
+class QWidget;
 class Reopen;
 class DocumentPair;
 struct SubtitleNames;
@@ -18,7 +19,7 @@ struct SubtitleNames;
 class VideoOpener {
 public:
     VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair& docs, CaptureCycle& cycle,
-                Reopen& reopen, QAbstractButton* openButton, QAbstractButton* startTimeButton,
+                Reopen& reopen, QAbstractButton* openButton, QWidget* cueBox,
                 std::function<QString()> chooseFile, ErrorReport report);
 
     // Asks for the video file; cancelling changes nothing.
@@ -45,7 +46,7 @@ private:
     CaptureCycle& m_cycle;
     Reopen& m_reopen;
     QAbstractButton* m_openButton;
-    QAbstractButton* m_startTimeButton;
+    QWidget* m_cueBox;  // where the keyboard goes once a video is open
     std::function<QString()> m_chooseFile;
     ErrorReport m_report;
     std::function<void(const QString& path)> m_opened;

@@ -11,6 +11,7 @@
 #include "app/FontAliases.h"
 #include "app/Language.h"
 #include "app/SingleInstance.h"
+#include "app/Termination.h"
 #include "app/Unit1.h"
 #include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     AudioModule audioModule = AudioModule::besideProgram();
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
+    const Termination termination(form.documents());
     instance.onSummon([&form](const QByteArray& token) { BringToFront(form, token); });
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -21,8 +22,8 @@ namespace {
 const QString StatusPadding(21, u' ');
 const QString NoticeSeparator = QStringLiteral("  ");
 constexpr double NormalSpeed = 1;
-// The first cue of a new file starts just after the player's position, so its start is
-// greater than 0, which the preview loop requires.
+// The first cue of a new file, marked with the press that starts the video, starts just after 0, so its
+// start is greater than 0, which the preview loop requires.
 constexpr long double FirstCueOffset = 0.00101L;
 // The next cue starts at the first millisecond after the end mark, however early or late the loop's
 // jump back went: the two cues neither overlap nor leave a gap between them.
@@ -33,6 +34,9 @@ constexpr long double NextCueOffset = 0.001L;
 // screen in 7 ms at the quickest, so the frame holding the end mark is still shown. The lead is wall
 // time; the position moves by it times the speed.
 constexpr double SeekLead = 0.010;
+// Within this part of a frame of a frame's start, a time counts as that frame's: the frames' times are
+// decimal seconds that floating point holds only nearly.
+constexpr long double FrameRounding = 1e-6L;
 // An end mark moved back by the reaction time stays at least this far after the start, so the cue
 // keeps a length in its time codes.
 constexpr long double ShortestCue = 0.001L;
@@ -129,8 +133,21 @@ void CaptureCycle::Timer1Timer()
     if (loopArmed() && m_player.currentPosition() > loopTurnsAt()) {
         m_marks.NextCueStart = m_marks.CueEnd + NextCueOffset;
         m_marks.NextCueStartText = TimeCodeFromSeconds(static_cast<double>(m_marks.NextCueStart));
-        m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
+        m_player.setCurrentPosition(static_cast<double>(loopGoesBackTo()));
     }
+}
+
+long double CaptureCycle::loopGoesBackTo() const
+{
+    // A start mark falls anywhere inside the frame on screen at the press, and a seek shows the first
+    // frame that starts at or after its target: the loop goes to that frame's start (by the frames'
+    // spacing as the frame on screen now gives it), a little before it against rounding.
+    const MediaPlayer::FrameReading frame = m_player.currentFrame();
+    if (frame.step <= 0)
+        return m_marks.CueStart;
+    const long double step = frame.step;
+    const long double frames = std::floor((m_marks.CueStart - frame.start) / step + FrameRounding);
+    return std::max<long double>(0, frame.start + frames * step - step / 4);
 }
 
 long double CaptureCycle::tickNeededAt() const
@@ -161,9 +178,13 @@ void CaptureCycle::StartTimeButtonClick()
 {
     keepMarksBefore();
     setCaptureNotice(QString());
+    // The first cue's rule is for the press that starts the video from its beginning; where it already
+    // plays, or stands paused further on, the start is where the press found it, as for any other cue.
+    const bool fromTheBeginning =
+        m_player.playState() != MediaPlayer::PlayStatePlaying && m_player.currentPosition() <= 0;
     m_player.play();
     const QString start = m_ui.Edit1->text();
-    if (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode) {
+    if (fromTheBeginning && (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode)) {
         m_marks.CueStart = placeMark(m_player.currentPosition(), 0, m_speech.startNear) + FirstCueOffset;
         m_ui.Edit1->setText(FirstCueTimeCode);
     } else {
@@ -180,6 +201,8 @@ void CaptureCycle::StartTimeButtonClick()
     // loops to nothing until this cue has an end of its own.
     if (!m_endTaken && m_marks.CueStart < m_marks.CueEnd)
         m_marks.CueEnd = 0;
+    // The cue's text can be typed while it plays, before its end is marked.
+    m_ui.InputEdit->setFocus();
 }
 
 void CaptureCycle::EndTimeButtonClick()
@@ -202,9 +225,11 @@ long double CaptureCycle::placeMark(
     long double press, long double floor,
     const std::function<std::optional<long double>(long double)>& boundaryNear) const
 {
+    // The reaction time is the user's, in wall time: at 2x speed the video runs on twice as far meanwhile.
+    const long double reaction = m_reaction * m_player.speed();
     if (!m_snapToSpeech || !boundaryNear)
-        return PlaceMark(press, m_reaction, floor);
-    return SnapMark(press, m_reaction, floor, boundaryNear(press));
+        return PlaceMark(press, reaction, floor);
+    return SnapMark(press, reaction, floor, boundaryNear(press));
 }
 
 void CaptureCycle::setReactionTime(int milliseconds)

@@ -77,6 +77,8 @@ private:
     // The preview loop's jump back is due once the player is past this position: the end mark, or
     // the moment after which a seek sent at the next tick could not stop the frame after it.
     long double loopTurnsAt() const;
+    // Where the loop's jump back goes: just before the frame that was on screen at the cue's start.
+    long double loopGoesBackTo() const;
     void commit();
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();

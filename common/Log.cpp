@@ -82,11 +82,16 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-QString DefaultLogPath()
+QString StateFolder()
 {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString folder = state.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : state;
-    return folder + QStringLiteral("/Cuewright/cuewright.log");
+    return (state.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : state) +
+           QStringLiteral("/Cuewright");
+}
+
+QString DefaultLogPath()
+{
+    return StateFolder() + QStringLiteral("/cuewright.log");
 }
 
 void StartLog(const QString& path, qint64 maxBytes)

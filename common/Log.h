@@ -13,7 +13,9 @@ Q_DECLARE_LOGGING_CATEGORY(LogPlayer)
 Q_DECLARE_LOGGING_CATEGORY(LogAudio)
 Q_DECLARE_LOGGING_CATEGORY(LogHotKeys)
 
-// $XDG_STATE_HOME/Cuewright/cuewright.log, ~/.local/state/Cuewright/cuewright.log when that is unset.
+// The program's state folder: $XDG_STATE_HOME/Cuewright, ~/.local/state/Cuewright when that is unset.
+QString StateFolder();
+// cuewright.log in the state folder.
 QString DefaultLogPath();
 
 // From now on every message is also appended to the file at `path` (its folder made, private to the

@@ -44,7 +44,7 @@ void CueListEditor::EnterEditMode()
     m_mirror.showDocument();
     m_ui.Panel3->hide();
     m_ui.UserRichEdit->show();
-    m_ui.UserRichEdit->setFocus();
+    moveKeyboardTo(m_ui.UserRichEdit);
     m_mirror.moveCaretToEnd();
     m_edit.EditMode = true;
     m_ui.StartTimeButton->setEnabled(false);
@@ -61,10 +61,16 @@ void CueListEditor::ContinueButtonClick()
     m_ui.Edit2->setText(m_marks.ResumeEndText.isEmpty() ? ZeroTimeCode : m_marks.ResumeEndText);
     m_ui.StartTimeButton->setEnabled(true);
     m_ui.EndTimeButton->setEnabled(true);
-    m_ui.InputEdit->setFocus();
+    moveKeyboardTo(m_ui.InputEdit);
     m_ui.UserRichEdit->hide();
     m_ui.Panel3->show();
     m_edit.EditMode = false;
+}
+
+void CueListEditor::moveKeyboardTo(QWidget* widget)
+{
+    if (!m_keyboardHeld || !m_keyboardHeld())
+        widget->setFocus();
 }
 
 void CueListEditor::UserRichEditKeyDown(int& key)

@@ -54,9 +54,13 @@ public:
 
     // After every change of the plain cue list, before its file is saved.
     void plainListChanged();
+    // While this says so (an input method's composition is open), F7 and F8 leave the keyboard where it
+    // is: moving it would commit or drop the composition.
+    void setKeyboardHeld(std::function<bool()> held) { m_keyboardHeld = std::move(held); }
 
 private:
     void followCaret();
+    void moveKeyboardTo(QWidget* widget);
     void carryEditIntoFormatted();
     QString formattedCueLine(const QString& cueText);
     void checkTimeLine(int index, bool timeLinePlace);
@@ -70,6 +74,7 @@ private:
     CurrentStyle& m_style;
     const StyleStore& m_store;
     std::function<void()> m_statusChanged;
+    std::function<bool()> m_keyboardHeld;
     CueListMirror m_mirror;
     // Lines that are, or were, time lines and no longer parse: the files keep what was typed,
     // and the user is shown where until they parse again.

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "app/FontOptionUnit.h"
@@ -82,8 +84,8 @@ TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
 TEST_F(CaptureFlowTest, EndMarkTakesTheFocusToTheCueTextFromWhereverItWas)
 {
     openVideo();
-    for (QWidget* holder : std::initializer_list<QWidget*>{form.BitBtn1, form.EditButton, form.ContinueButton,
-                                                           form.StartTimeButton}) {
+    for (QWidget* holder :
+         std::initializer_list<QWidget*>{form.BitBtn1, form.EditButton, form.ContinueButton}) {
         SCOPED_TRACE(holder->objectName().toStdString());
         at(1, "00:01");
         hotKey(HotKey::F9);
@@ -97,6 +99,42 @@ TEST_F(CaptureFlowTest, EndMarkTakesTheFocusToTheCueTextFromWhereverItWas)
         pressEnter();
         ASSERT_TRUE(form.EndTimeButton->isEnabled());
     }
+}
+
+// From the start mark on, what is typed goes to the cue box, and a Space (the key that picks an input
+// method's candidate) is text there: it never presses a mark button again, however the mark was made.
+TEST_F(CaptureFlowTest, AfterTheStartMarkTypingGoesToTheCueBoxAndSpaceMarksNothing)
+{
+    openVideo();
+    const std::vector<std::pair<const char*, std::function<void()>>> presses{
+        {"F9", [&] { hotKey(HotKey::F9); }},
+        {"click", [&] { QTest::mouseClick(form.StartTimeButton, Qt::LeftButton); }},
+    };
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        form.BitBtn1->setFocus();
+        at(1, "00:01");
+        press();
+        ASSERT_EQ(form.focusWidget(), form.InputEdit);
+        const long double start = form.marks().CueStart;
+        const QString startText = form.Edit1->text();
+        at(3, "00:03");
+        QTest::keyClicks(form.focusWidget(), QStringLiteral("zhong wen "));
+        EXPECT_EQ(form.InputEdit->text(), QStringLiteral("zhong wen "));
+        EXPECT_EQ(form.marks().CueStart, start);
+        EXPECT_EQ(form.Edit1->text(), startText);
+        // Enter commits only once the end is marked too.
+        pressEnter();
+        EXPECT_EQ(form.marks().CueCount, 0);
+        form.InputEdit->setText(QString());
+    }
+    for (QPushButton* mark : {form.StartTimeButton, form.EndTimeButton})
+        EXPECT_EQ(mark->focusPolicy(), Qt::NoFocus) << mark->objectName().toStdString();
+    at(4, "00:04");
+    hotKey(HotKey::F10);
+    type(QStringLiteral("cue"));
+    pressEnter();
+    EXPECT_EQ(form.marks().CueCount, 1);
 }
 
 // The window reads the stored style when it is first shown, not when it is made.

@@ -50,13 +50,14 @@ TEST_F(MainWindowTest, ControlsAsDesigned)
 
 TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 {
-    QWidget* expected[] = {form.OpenButton, form.BitBtn1,    form.StartTimeButton, form.EndTimeButton,
-                           form.InputEdit,  form.EditButton, form.ContinueButton};
+    // The mark buttons are pressed by their keys or the mouse and never hold the keyboard.
+    QWidget* expected[] = {form.OpenButton, form.BitBtn1, form.InputEdit, form.EditButton,
+                           form.ContinueButton};
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.OpenButton->setFocus();
     QStringList seen;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         seen << focused->objectName();
@@ -100,19 +101,41 @@ TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
     EXPECT_EQ(form.names().SubtitlePath, file("talk.srt"));
 }
 
-TEST_F(MainWindowTest, FirstStartMarkWhereverThePlayerStands)
+// A new file's first cue starts at 00:00:00,001 only when its press starts the video from its beginning;
+// where the video already plays, or stands paused further on, the start is where the press found it.
+TEST_F(MainWindowTest, FirstStartMarkAt0001OnlyWhereThePressStartsTheVideo)
 {
-    for (double position : {0.0, 3.5, 61.25}) {
-        form.Edit1->setText(QStringLiteral("00:00:00,000"));
-        at(position, "00:03");
+    struct Case {
+        const char* shown;
+        double position;
+        const char* positionText;
+        bool playing;
+        const char* start;
+        long double cueStart;
+    };
+    const Case cases[] = {
+        {"00:00:00,000", 0, "00:00", false, "00:00:00,001", 0.00101L},
+        {" :0 ", 0, "00:00", false, "00:00:00,001", 0.00101L},
+        {"00:00:00,000", 3.5, "00:03", true, "00:00:03,500", 3.5L},
+        {"00:00:00,000", 3.5, "00:03", false, "00:00:03,500", 3.5L},
+        {"00:00:00,000", 61.25, "01:01", true, "00:01:01,250", 61.25L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " at " + std::to_string(c.position) +
+                     (c.playing ? " playing" : ""));
+        form.capture().ForgetMarks();
+        form.Edit1->setText(QString::fromLatin1(c.shown));
+        at(c.position, c.positionText);
+        if (c.playing)
+            player.play();
+        else
+            player.pause();
+        player.calls.clear();
         form.StartTimeButton->click();
-        EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-        EXPECT_EQ(form.marks().CueStart, static_cast<long double>(position) + 0.00101L);
+        EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.start));
+        EXPECT_EQ(form.marks().CueStart, c.cueStart);
+        EXPECT_EQ(player.count("play"), 1);
     }
-    form.Edit1->setText(QStringLiteral(" :0 "));
-    form.StartTimeButton->click();
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-    EXPECT_EQ(player.count("play"), 4);
 }
 
 TEST_F(MainWindowTest, SecondStartMarkReplacesTheFirst)
@@ -141,17 +164,17 @@ TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
     EXPECT_EQ(player.seekCount(), 0);
     at(3.04, "00:03");
     tick();
-    EXPECT_EQ(player.calls, QStringList{"seek 1.00101"});
+    EXPECT_EQ(player.calls, QStringList{"seek 1"});
     // The next cue starts right after this one ends, however far past the end the tick came.
     EXPECT_EQ(form.marks().NextCueStartText, QStringLiteral("00:00:03,001"));
     EXPECT_EQ(form.marks().NextCueStart, 3.001L);
-    EXPECT_EQ(player.position, 1.00101);
+    EXPECT_EQ(player.position, 1);
 }
 
 TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
 {
     openVideo();
-    at(1, "00:01");
+    at(0, "00:00");
     form.StartTimeButton->click();
     at(2.5, "00:02");
     form.EndTimeButton->click();
@@ -458,9 +481,7 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
         window.opener().open(video);
         const QString plain = folder.filePath(QStringLiteral("NoFormattalk.srt"));
         QDir(folder.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
-        fake.position = 1;
-        fake.positionString = QStringLiteral("00:01");
-        window.StartTimeButton->click();
+        window.StartTimeButton->click();  // at 0: the press that starts the video
         fake.position = 2;
         fake.positionString = QStringLiteral("00:02");
         window.EndTimeButton->click();
@@ -505,10 +526,10 @@ TEST_F(MainWindowTest, ClosingWithEverythingWrittenAsksNothing)
 TEST_F(MainWindowTest, HotKeysClickTheirButtonsOnlyWhileEnabled)
 {
     openVideo();
-    at(1, "00:01");
+    at(0, "00:00");
     hotKey(HotKey::F9);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
-    EXPECT_EQ(form.focusWidget(), form.StartTimeButton);
+    EXPECT_EQ(form.focusWidget(), form.InputEdit);
     at(2, "00:02");
     hotKey(HotKey::F10);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,000"));

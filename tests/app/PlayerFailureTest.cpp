@@ -85,7 +85,7 @@ const FailureCase Cases[] = {
          EXPECT_TRUE(readBytes(t.form, t.file("talk.srt")).endsWith("one</b>\r\n\r\n"));
          EXPECT_TRUE(t.form.InputEdit->text().isEmpty());
          EXPECT_TRUE(t.form.StartTimeButton->isEnabled());
-         EXPECT_EQ(t.player.position, 1.00101) << "the player stays where the loop put it";
+         EXPECT_EQ(t.player.position, 0.00101) << "the player stays where the loop put it";
          EXPECT_EQ(t.form.marks().ResumePosition, 0) << "nothing after the seek";
      }},
     {"EditPause", "pause", [](PlayerFailureTest& t) { t.commitOne(); },
@@ -213,7 +213,7 @@ TEST_F(TickFailureTest, FailingTickShowsOneBoxAtATime)
         << answered << " boxes answered";
     EXPECT_EQ(mostOpen, 1);
     EXPECT_EQ(texts, QStringList(2, FakePlayer::FailureText(QStringLiteral("seek"))));
-    EXPECT_EQ(player.calls.filter(QStringLiteral("seek ")), QStringList{"seek 1.00101"});
+    EXPECT_EQ(player.calls.filter(QStringLiteral("seek ")), QStringList{"seek 1"});
 }
 
 }  // namespace

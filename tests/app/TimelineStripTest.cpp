@@ -180,7 +180,7 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
     const double markAt = 9.5;
     at(markAt, "00:09");
     form.StartTimeButton->click();
-    const std::vector<Range> committed{{0.001, 4.5}, cues[1], cues[2], cues[3]};  // the first starts at 0.001
+    const std::vector<Range>& committed = cues;
     for (double position : {markAt, 3.0, 21.0}) {
         at(position, "00:00");
         const int playhead = int(std::floor(column(position, position)));
@@ -257,7 +257,7 @@ TEST_F(TimelineStripTest, DrawsTheEnvelopeBehindTheCuesItsSpeechApartAndHowFarTh
     strip()->follow();
     EXPECT_EQ(progressColumns(), 0);
     EXPECT_TRUE(colours(9.2).contains(TimelineStrip::SpeechColour));
-    expectRanges({{0.001, 9.0}}, position, {int(std::floor(column(position, position)))});
+    expectRanges({{8.2, 9.0}}, position, {int(std::floor(column(position, position)))});
 }
 
 TEST_F(TimelineStripTest, AClickSeeksToTheTimeUnderThePointerAndTheWheelByASecondANotch)

@@ -280,8 +280,8 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     EXPECT_FALSE(choices[0]->isChecked());
 
     markAt(1, 2.5);
-    EXPECT_EQ(boxes(), QStringLiteral("00:00:00,001 | 00:00:02,200"));
-    EXPECT_EQ(form.marks().CueStart, 0.7L + 0.00101L) << "the loop starts where the cue does";
+    EXPECT_EQ(boxes(), QStringLiteral("00:00:00,700 | 00:00:02,200"));
+    EXPECT_EQ(form.marks().CueStart, 0.7L) << "the loop starts where the cue does";
     at(2.54, "00:02");
     tick();
     type(QStringLiteral("one"));
@@ -297,7 +297,7 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     EXPECT_EQ(boxes(), QStringLiteral("00:00:04,700 | 00:00:04,701"));
     type(QStringLiteral("three"));
     pressEnter();
-    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:00,001 --> 00:00:02,200\r\none\r\n\r\n"
+    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:00,700 --> 00:00:02,200\r\none\r\n\r\n"
                                           "2\r\n00:00:02,201 --> 00:00:04,700\r\ntwo\r\n\r\n"
                                           "3\r\n00:00:04,700 --> 00:00:04,701\r\nthree\r\n\r\n"));
 
@@ -306,6 +306,19 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     TForm1 other{otherPlayer, nullptr, nullptr, store};
     EXPECT_EQ(other.markSettings().reactionTime(), 300);
     EXPECT_TRUE(other.videoPanelMenu().reactionTimeEntries()[3]->isChecked());
+
+    // The reaction time passes in wall time: the video runs on by it times the speed.
+    for (const auto& [speed, marks] :
+         {std::pair{2.0, "00:00:09,400 | 00:00:11,400"}, {0.5, "00:00:29,850 | 00:00:31,850"}}) {
+        SCOPED_TRACE(speed);
+        player.speedFactor = speed;
+        const double start = speed > 1 ? 10 : 30;
+        markAt(start, start + 2);
+        EXPECT_EQ(boxes(), QString::fromLatin1(marks));
+        type(QStringLiteral("fast"));
+        pressEnter();
+    }
+    player.speedFactor = 1;
 
     // Back to none: the marks are the presses.
     choices[0]->trigger();

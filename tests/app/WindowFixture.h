@@ -104,11 +104,20 @@ protected:
     void tick() { form.capture().Timer1Timer(); }
     void pressEnter() { QTest::keyClick(form.InputEdit, Qt::Key_Return); }
     void type(const QString& text) { form.InputEdit->setText(text); }
-    // F9 at 1 s, F10 at 2 s, the text, Enter.
+    // F9 at 1 s, or, for a new file's first cue, the press that starts the video at its beginning.
+    void markStart()
+    {
+        if (form.Edit1->text() == QStringLiteral("00:00:00,000"))
+            at(0, "00:00");
+        else
+            at(1, "00:01");
+        form.StartTimeButton->click();
+    }
+
+    // The start mark, F10 at 2 s, the text, Enter.
     void commitCue(const QString& text)
     {
-        at(1, "00:01");
-        form.StartTimeButton->click();
+        markStart();
         at(2, "00:02");
         form.EndTimeButton->click();
         type(text);
@@ -131,12 +140,11 @@ protected:
         settle();
     }
 
-    // Start at 1.0 s, end at 2.5 s, the player past the end and looped back once, the text typed:
+    // The start mark, end at 2.5 s, the player past the end and looped back once, the text typed:
     // a cue ready for Enter.
     void markCue(const QString& text)
     {
-        at(1, "00:01");
-        form.StartTimeButton->click();
+        markStart();
         at(2.5, "00:02");
         form.EndTimeButton->click();
         at(2.54, "00:02");

@@ -81,7 +81,11 @@ TEST_P(PreviewLoopTest, JumpsBackBeforeAFrameAfterTheEndShows)
         EXPECT_EQ(rig.marks.NextCueStartText, QStringLiteral("00:00:02,515"));
         return;
     }
-    EXPECT_EQ(player.calls, QStringList{QStringLiteral("seek %1").arg(double(c.cueStart), 0, 'g', 17)});
+    // Back to the frame on screen at the start (every start here is a frame's start), a quarter frame before
+    // it, so that frame is the first the seek shows.
+    const double target = c.frameStep > 0 ? double(c.cueStart) - c.frameStep / 4 : double(c.cueStart);
+    ASSERT_EQ(player.seekCount(), 1) << player.calls.join(u',').toStdString();
+    EXPECT_NEAR(player.position, target, 1e-9);
     // The first millisecond after the end, wherever the player stood when it went back.
     EXPECT_EQ(rig.marks.NextCueStart, c.cueEnd + 0.001L);
     EXPECT_EQ(rig.marks.NextCueStartText, QString::fromUtf8(c.nextStartText));

@@ -256,3 +256,37 @@ class App:
     def close(self):
         stop(self.process)
         self.log.close()
+
+
+class LoggingProgram:
+    """A helper program that writes what it received to a log, a line at a time."""
+
+    def __init__(self, command, log):
+        self.log = log
+        self.process = subprocess.Popen(command)
+
+    def lines(self):
+        with open(self.log, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+class Probe(LoggingProgram):
+    """A plain Qt line edit that logs its text at each Return."""
+
+    def __init__(self, binary, workdir):
+        log = os.path.join(workdir, "probe.log")
+        super().__init__([binary, log, "--text"], log)
+        self.window = find_window("KeyProbe")
+
+    def enter(self, keys):
+        """Focuses the probe, sends the keys and Return; returns the line it logged."""
+        focus(self.window)
+        before = len(self.lines())
+        keys()
+        key("Return")
+        wait_for(lambda: len(self.lines()) > before, what="the probe's line")
+        return self.lines()[before]

@@ -126,7 +126,7 @@ def open_argument(program, work):
         main_window = next(w for w in windows if geometry(w)["WIDTH"] == "728")
         box = next(w for w in windows if w != main_window)
         e2e.focus(box)
-        e2e.key("Escape")  # No: start afresh
+        e2e.key("Tab", "space")  # No, from Yes (Escape decides nothing here): start afresh
         e2e.wait_for(lambda: not os.path.exists(formatted), what="the old subtitle file to be set aside")
         with open(formatted + ".bak", "rb") as f:
             assert f.read() == original

@@ -11,7 +11,6 @@ the runs is reported beside it. The box's content is read back through the clipb
 no video, and from the committed cues in the plain file (python3-srt) while playing."""
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -30,41 +29,7 @@ def type_fast(text):
     e2e.run("xdotool", "type", "--delay", "30", text)
 
 
-class LoggingProgram:
-    """A helper program that writes what it received to a log, a line at a time."""
-
-    def __init__(self, command, log):
-        self.log = log
-        self.process = subprocess.Popen(command)
-
-    def lines(self):
-        with open(self.log, encoding="utf-8") as f:
-            return f.read().splitlines()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(10)
-
-
-class Probe(LoggingProgram):
-    """A plain Qt line edit that logs its text at each Return."""
-
-    def __init__(self, binary, workdir):
-        log = os.path.join(workdir, "probe.log")
-        super().__init__([binary, log, "--text"], log)
-        self.window = e2e.find_window("KeyProbe")
-
-    def enter(self, keys):
-        """Focuses the probe, sends the keys and Return; returns the line it logged."""
-        e2e.focus(self.window)
-        before = len(self.lines())
-        keys()
-        e2e.key("Return")
-        e2e.wait_for(lambda: len(self.lines()) > before, what="the probe's line")
-        return self.lines()[before]
-
-
-class Listener(LoggingProgram):
+class Listener(e2e.LoggingProgram):
     """Reads the key presses sent to the app's window alongside it; a line per typed run."""
 
     def __init__(self, binary, workdir, window):
@@ -135,7 +100,7 @@ def main(app_binary, probe_binary, listener_binary):
     work = tempfile.mkdtemp(prefix="cuewright-typing-")
     video = os.path.join(work, "talk.mp4")
     e2e.make_clip(video)
-    probe = Probe(probe_binary, work)
+    probe = e2e.Probe(probe_binary, work)
     app = e2e.App(app_binary, work)
     listener = Listener(listener_binary, work, app.window)
     try:

@@ -1,9 +1,11 @@
 #include "FontOptionFixture.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
@@ -275,6 +277,61 @@ private:
     QTimer m_poll;
 };
 
+// Every control works from the keyboard: the fields open their choice with Space, F4 or Alt+Down and show
+// a focus frame; Ctrl+A selects in the position boxes.
+TEST_F(FontOptionControlsTest, TheKeyboardReachesAndWorksEveryControl)
+{
+    withDialog([&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, ActivationDeadlineMs));
+        chooseCustom();
+        for (ClickPanel* field : {form.PanelColor, form.PanelName, form.PanelSize}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            form.CheckBoxDefault->setFocus();
+            const QImage unfocused = field->grab().toImage();
+            field->setFocus();
+            EXPECT_NE(field->grab().toImage(), unfocused) << "no focus shown";
+        }
+
+        const QColor chosen(18, 52, 86);
+        ColorDialogAnswer answer(chosen);
+        form.PanelColor->setFocus();
+        press(Qt::Key_Space);
+        EXPECT_EQ(form.PanelColor->text(), QStringLiteral("#123456"));
+
+        for (const auto& [field, list] : {std::pair{form.PanelName, form.FontNameComboBox},
+                                          std::pair{form.PanelSize, form.FontSizeComboBox}}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            for (const auto& [key, modifiers] :
+                 {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
+                  std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+                field->setFocus();
+                press(key, modifiers);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, ActivationDeadlineMs));
+                // The list opens on what the field shows, where it holds it.
+                if (list->findText(field->text()) >= 0) {
+                    EXPECT_EQ(list->currentText(), field->text());
+                }
+                const int next = list->currentIndex() + 1;
+                QTest::keyClick(list->view(), Qt::Key_Down);
+                QTest::keyClick(list->view(), Qt::Key_Return);
+                EXPECT_EQ(field->text(), list->itemText(next));
+                EXPECT_TRUE(list->isHidden());
+            }
+        }
+
+        for (QLineEdit* box : {form.Edit1, form.Edit2}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            box->setText(QStringLiteral("12.5"));
+            box->deselect();
+            press(Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(box->selectedText(), QStringLiteral("12.5"));
+            type(QStringLiteral("7"));
+            EXPECT_EQ(box->text(), QStringLiteral("7"));
+        }
+    });
+}
+
 TEST_F(FontOptionControlsTest, ChosenColourBecomesColourTextAndValue)
 {
     struct Case {
@@ -289,7 +346,10 @@ TEST_F(FontOptionControlsTest, ChosenColourBecomesColourTextAndValue)
     };
     withDialog([&] {
         chooseCustom();
-        QColor last = Qt::black;  // where a new dialog object's colour dialog starts
+        // The colour dialog starts at the colour the field shows.
+        form.PanelColor->setText(QString());
+        QColor last = form.PanelColor->palette().color(QPalette::Window);
+        ASSERT_NE(last, QColor(Qt::black)) << "the custom style's colour should tell the start apart";
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             ColorDialogAnswer answer(c.chosen);
