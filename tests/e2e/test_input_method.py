@@ -59,6 +59,9 @@ def main(app_binary, probe_binary):
     try:
         probe = e2e.Probe(probe_binary, work)
         app = e2e.App(app_binary, work)
+        # The path is typed into the file dialog before the pinyin engine is chosen: ibus may hand a new
+        # input context (the dialog's) the engine chosen last, and the path would become a composition.
+        app.open_video(video)
         # The engine is chosen for the input context that has the focus.
         for window in (probe.window, app.window):
             e2e.focus(window)
@@ -129,7 +132,6 @@ def main(app_binary, probe_binary):
              lambda: e2e.type_text("zhong " * RUNS_IN_A_ROW)),
         ]
 
-        app.open_video(video)
         failures = []
         for n, (name, in_app, in_probe) in enumerate(cases, 1):
             expected = probe.enter(in_probe)
