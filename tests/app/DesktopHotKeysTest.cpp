@@ -45,7 +45,7 @@ TEST_F(DesktopHotKeysTest, TheMenuShowsEachKeysTriggerAsTheDesktopGaveItAndActsA
     at(1, "00:01");
     form.videoPanelMenu().hotKeyEntries()[0]->trigger();
     settle();
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,001"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:01,000"));
     ASSERT_TRUE(form.Panel3->isVisible());
     form.videoPanelMenu().hotKeyEntries()[2]->trigger();
     settle();

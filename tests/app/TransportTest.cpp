@@ -236,9 +236,11 @@ TEST_F(TransportTest, EscapeBeforeTheFirstCueBringsBackTheZeroStart)
     press(Qt::Key_Escape);
     EXPECT_EQ(boxes(), QStringLiteral("00:00:00,000 | 00:00:00,000"));
     EXPECT_EQ(form.marks().CueStart, 0);
-    markCue(QStringLiteral("one"));
+    // The video plays on from where it was: the next start is where its press finds it.
+    markAt(3.4, 5);
+    type(QStringLiteral("one"));
     pressEnter();
-    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:00,001 --> 00:00:02,500\r\none\r\n\r\n"));
+    EXPECT_EQ(plainFile(), QStringLiteral("1\r\n00:00:03,400 --> 00:00:05,000\r\none\r\n\r\n"));
 }
 
 TEST_F(TransportTest, EscapeLeavesAloneWhatIsNoMarkOfTheCueBeingMade)
