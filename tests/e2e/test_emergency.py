@@ -50,7 +50,8 @@ def run(app_binary, work, fail):
     finally:
         e2e.stop(app.process)
     assert status == 0, (status, output)
-    copies = glob.glob(os.path.join(state, "Cuewright", "*"))
+    # The state folder also holds the log.
+    copies = glob.glob(os.path.join(state, "Cuewright", "emergency-*"))
     if not fail:
         assert copies == [], copies
         return
