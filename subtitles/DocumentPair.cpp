@@ -10,7 +10,14 @@
 DocumentPair::DocumentPair(const SubtitleNames& names, ErrorReport report)
     : m_names(names), m_report(std::move(report)), m_saves([this] {
           QMetaObject::invokeMethod(
-              &m_reportContext, [this] { reportFailures(); }, Qt::QueuedConnection);
+              &m_reportContext,
+              [this] {
+                  // A write asked for since (the rest of the same action) brings its own call once it is
+                  // done, and the reports of the action then come together.
+                  if (m_saves.drained())
+                      reportFailures();
+              },
+              Qt::QueuedConnection);
       })
 {
     formatted().setChangeHandler([this] { TempRichEditChange(); });

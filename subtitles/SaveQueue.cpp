@@ -101,6 +101,12 @@ void SaveQueue::waitUntilDrained() const
     m_changed.wait(lock, [this] { return drainedLocked(); });
 }
 
+bool SaveQueue::drained() const
+{
+    const std::lock_guard lock(m_mutex);
+    return drainedLocked();
+}
+
 QStringList SaveQueue::takeFailures(OnFailure onFailure)
 {
     const std::lock_guard lock(m_mutex);

@@ -42,6 +42,8 @@ public:
     bool behind(const QString& path) const;
     // Returns once no write is waiting or running.
     void waitUntilDrained() const;
+    // Whether no write is waiting or running now.
+    bool drained() const;
     // The failures kept with that OnFailure since they were last taken, in the order they happened.
     QStringList takeFailures(OnFailure onFailure);
 
