@@ -201,18 +201,6 @@ private:
     QStringList m_colours;
 };
 
-QString eventText(const QStringList& cueLines, qsizetype from, qsizetype to)
-{
-    QString out;
-    LineConverter converter(out);
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from)
-            out += QStringLiteral("\\N");
-        converter.convert(cueLines[i]);
-    }
-    return BoundedEventText(out);
-}
-
 }  // namespace
 
 std::optional<qint64> SrtTimeMilliseconds(QStringView code)
@@ -227,5 +215,12 @@ std::optional<qint64> SrtTimeMilliseconds(QStringView code)
 
 QString AssEventText(const QStringList& cueLines)
 {
-    return eventText(cueLines, 0, cueLines.size());
+    QString out;
+    LineConverter converter(out);
+    for (qsizetype i = 0; i < cueLines.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("\\N");
+        converter.convert(cueLines[i]);
+    }
+    return BoundedEventText(out);
 }
