@@ -145,6 +145,7 @@ void DocumentPair::TempRichEditChange()
 void DocumentPair::UserRichEditChange()
 {
     m_cues.follow();
+    const quint64 formattedBefore = formatted().revision();
     if (m_loadingExisting) {
         m_saves.markWritten(PlainSubtitlePath(m_names), plain().revision());
     } else {
@@ -152,6 +153,8 @@ void DocumentPair::UserRichEditChange()
             m_plainEditSync();
         SavePlainFile();
     }
-    if (m_changed)
+    // An edit carried into the formatted document has told the listener already, the index up to date:
+    // a keystroke is shown once, not twice.
+    if (m_changed && formatted().revision() == formattedBefore)
         m_changed();
 }
