@@ -224,15 +224,22 @@ QString agedBackupPath(const QString& path, const QDateTime& written)
     return aged;
 }
 
+// The backup's name for the path, an older backup there moved aside under its aged name first.
+QString freeBackupPath(const QString& path)
+{
+    const QString backup = BackupPath(path);
+    const QFileInfo older(backup);
+    if (older.isFile())
+        QFile::rename(backup, agedBackupPath(path, older.lastModified()));
+    return backup;
+}
+
 void moveToBackup(const QString& path)
 {
     // Only a subtitle file is moved: a folder of that name is not ours.
     if (!QFileInfo(path).isFile())
         return;
-    const QString backup = BackupPath(path);
-    const QFileInfo older(backup);
-    if (older.isFile())
-        QFile::rename(backup, agedBackupPath(path, older.lastModified()));
+    const QString backup = freeBackupPath(path);
     // Where something else stands in the backup's way, the file still goes aside whole.
     if (!QFile::rename(path, backup))
         QFile::rename(path, agedBackupPath(path, QFileInfo(path).lastModified()));
@@ -242,10 +249,7 @@ void moveToBackup(const QString& path)
 
 void CopyToBackup(const QString& path)
 {
-    const QString backup = BackupPath(path);
-    const QFileInfo older(backup);
-    if (older.isFile())
-        QFile::rename(backup, agedBackupPath(path, older.lastModified()));
+    const QString backup = freeBackupPath(path);
     QFile original(path);
     if (QFileInfo::exists(backup) || !original.copy(backup))
         throw FileError(path, QStringLiteral(u"无法备份字幕文件 %1：%2")
