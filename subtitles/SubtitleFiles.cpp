@@ -83,11 +83,30 @@ Utf8Count countUtf8(const QByteArray& bytes)
     return count;
 }
 
+// Qt's UTF-16 and UTF-32 decoders pass half a surrogate pair through without an error; no file can hold
+// one, so it becomes a replacement character and the bytes count as not read whole.
+bool replaceUnpairedSurrogates(QString& text)
+{
+    bool replaced = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
 // The bytes in an encoding, and whether every one of them read.
 DecodedText decode(const QByteArray& bytes, QStringDecoder decoder)
 {
     DecodedText decoded{decoder(bytes), true};
     decoded.exact = !decoder.hasError();
+    if (replaceUnpairedSurrogates(decoded.text))
+        decoded.exact = false;
     return decoded;
 }
 

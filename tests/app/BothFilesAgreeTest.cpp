@@ -201,6 +201,9 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
     QString mixed = cues;
     mixed.replace(0, mixed.indexOf(u'\n') + 1, QStringLiteral("1\r"));
     mixed.replace(QStringLiteral("再见</b>\r\n"), QStringLiteral("再见</b>\n"));
+    // A UTF-16 file with half a surrogate pair before 再 (U+518D): a character nothing can write.
+    QByteArray brokenPair = encoded(QChar(0xFEFF) + cues, "UTF-16LE");
+    brokenPair.insert(brokenPair.indexOf(QByteArray("\x8D\x51")), "\x30\xDF", 2);
     const QString latin = QStringLiteral(
                               "1\r\n00:00:01,000 --> 00:00:02,000\r\n%1Ça va, café ?</b>\r\n\r\n"
                               "2\r\n00:00:03,000 --> 00:00:04,000\r\n%1À bientôt</b>\r\n\r\n")
@@ -225,6 +228,7 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
          false},
         {"UTF-16 LE with a byte-order mark", encoded(QChar(0xFEFF) + cues, "UTF-16LE"), {hello, bye}, false},
         {"UTF-16 BE with a byte-order mark", encoded(QChar(0xFEFF) + cues, "UTF-16BE"), {hello, bye}, false},
+        {"UTF-16 LE with an unpaired surrogate", brokenPair, {hello, QStringLiteral(u"\uFFFD再见")}, true},
         {"line feeds only", lf.toUtf8(), {hello, bye}, false},
         {"carriage returns only", cr.toUtf8(), {hello, bye}, false},
         {"mixed line ends", mixed.toUtf8(), {hello, bye}, false},
