@@ -18,7 +18,11 @@ import srt
 
 
 def run(*args, check=True, **kw):
-    return subprocess.run(list(args), check=check, capture_output=True, text=True, **kw)
+    result = subprocess.run(list(args), capture_output=True, text=True, **kw)
+    if check and result.returncode != 0:
+        # What the command said is the only clue to a failure seen once in a long run.
+        raise RuntimeError(f"{list(args)} exited with {result.returncode}: {result.stderr.strip()}")
+    return result
 
 
 # The test clip's frame rate: the player's position steps by one frame.
