@@ -78,16 +78,21 @@ void checkBlock(const std::string& block, double& drawingScale)
         for (const Limit& limit : Limits) {
             if (name != limit.name)
                 continue;
-            end = std::min(block.find_first_not_of(" \t", end), block.size());
+            // The renderer's number reader skips C white space; line breaks are gone by now.
+            end = std::min(block.find_first_not_of(" \t\v\f", end), block.size());
             size_t after = end;
             const double value = readValue(block, end, after);
-            if (after == end)
-                break;  // no number: the renderer takes its default
+            if (after == end) {
+                if (name == "p")
+                    drawingScale = 0;  // no level: glyphs again
+                break;                 // no number: the renderer takes its default
+            }
             FUZZ_CHECK(!std::isnan(value) && value >= limit.low && value <= limit.high);
             if (name == "fs")
                 FUZZ_CHECK(block[end] != '+' && block[end] != '-');
-            if (name == "p" && value >= 1)
-                drawingScale = std::max(drawingScale, std::exp2(std::floor(value) - 1));
+            // The last level set holds, its number rounded half away from zero.
+            if (name == "p")
+                drawingScale = std::round(value) >= 1 ? std::exp2(std::round(value) - 1) : 0;
         }
     }
 }

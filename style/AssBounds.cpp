@@ -226,10 +226,11 @@ private:
             m_out += argument;
         else
             m_out += number(std::clamp(*value, low, high));
-        if (drawingLevel && value) {
-            const double level = std::floor(std::clamp(*value, low, high));
-            if (level >= 1)
-                m_drawingScale = std::max(m_drawingScale, std::exp2(level - 1));
+        if (drawingLevel) {
+            // The renderer draws at the last level set, its number rounded half away from zero; none, or
+            // one below 1, ends the drawing.
+            const double level = value ? std::round(std::clamp(*value, low, high)) : 0;
+            m_drawingScale = level >= 1 ? std::exp2(level - 1) : 0;
         }
     }
 
@@ -289,7 +290,7 @@ private:
     const double m_fontSize;
     QString m_out;
     qsizetype m_glyphs = 0;
-    double m_drawingScale = 0;  // of the largest drawing level set so far; 0 before any
+    double m_drawingScale = 0;  // of the drawing level in force; 0 while glyphs are drawn
 };
 
 }  // namespace

@@ -102,6 +102,13 @@ TEST(AssScript, EventTextIsBoundedForTheRenderer)
         {"a finer drawing level allows larger points", u"{\\p3}m 0 0 l 4000 0{\\p0}",
          u"{\\p3}m 0 0 l 3072 0{\\p0}"},
         {"drawing level", u"{\\p100}m 0 0", u"{\\p16}m 0 0"},
+        // The renderer takes the last level set, rounded to the nearest whole number.
+        {"the last level set is the one drawn at", u"{\\p6\\p1}m 0 0 l 4000 0", u"{\\p6\\p1}m 0 0 l 768 0"},
+        {"a later block's level too", u"{\\p6}m 0 0{\\p1}l 4000 0", u"{\\p6}m 0 0{\\p1}l 768 0"},
+        {"a level rounded up to a drawing", u"{\\p0.6}m 0 0 l 1e9 0", u"{\\p0.6}m 0 0 l 768 0"},
+        {"a level that rounds up draws at the finer scale", u"{\\p2.5}m 0 0 l 4000 0",
+         u"{\\p2.5}m 0 0 l 3072 0"},
+        {"a level after a vertical tab", u"{\\p\v6}m 0 0 l 1e6 0", u"{\\p\v6}m 0 0 l 24576 0"},
         {"clamped points stay apart from their neighbours", u"{\\p1}m 1+1e9.5", u"{\\p1}m 1 768 .5"},
         {"drawn clip", u"{\\clip(2,m 0 0 l 1e9 0)}x", u"{\\clip(2,m 0 0 l 1536 0)}x"},
         {"a clip holding a tag is left out", u"{\\clip(m 0 0 l 1e9 0\\fs5)}x", u"{\\clip()}x"},
