@@ -73,6 +73,11 @@ void checkBlock(const std::string& block, double& drawingScale)
         while (end < block.size() && isLetter(block[end]))
             ++end;
         const std::string name = block.substr(i + 1, end - i - 1);
+        // The renderer takes a tag by the start of its name: "\\pe9" is a drawing level without a number.
+        if (name.size() > 1 && name[0] == 'p' && name.rfind("pbo", 0) != 0 && name.rfind("pos", 0) != 0) {
+            drawingScale = 0;
+            continue;
+        }
         if (end < block.size() && block[end] == '(')
             ++end;
         for (const Limit& limit : Limits) {
