@@ -1,13 +1,14 @@
-"""Chinese typed through a real input method while cues are captured: ibus with its libpinyin engine on
-a private D-Bus session, Qt's own ibus input context in the app.
+"""Chinese typed through a real input method while cues are captured: ibus with its libpinyin engine, or
+fcitx5 with its pinyin engine, each on a private D-Bus session, through Qt's own input context for it.
 
 Each case ends in one committed cue, read back from the plain file with python3-srt, and is judged
 against what the same keys give in a plain Qt line edit under the same input method (the probe), so no
 candidate list is assumed. The hot keys reach the app through its grabs, past the input method, so
 before one the test waits until the cue box shows the keys typed so far. Candidates are taken with Space
-only: the engine reorders the others as they are chosen."""
+only: the engines reorder the others as they are chosen."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -19,8 +20,11 @@ CUE_BOX = (419, 135, 279, 28)
 RUNS_IN_A_ROW = 50
 
 
-class InputMethod:
+class Ibus:
     """An ibus daemon with settings and a bus address of its own."""
+
+    qt_module = "ibus"
+    pinyin = "libpinyin"
 
     def __init__(self, work):
         home = os.path.join(work, "ibus-home")
@@ -34,7 +38,8 @@ class InputMethod:
         e2e.wait_for(lambda: self.ibus("list-engine").returncode == 0, what="the ibus daemon")
         # Qt's context finds the daemon through the file holding its address, not the address itself.
         folder = os.path.join(self.env["XDG_CONFIG_HOME"], "ibus", "bus")
-        self.address_file = os.path.join(folder, e2e.wait_for(lambda: os.listdir(folder), what="the address")[0])
+        address_file = os.path.join(folder, e2e.wait_for(lambda: os.listdir(folder), what="the address")[0])
+        self.client_env = {"IBUS_ADDRESS_FILE": address_file}
 
     def ibus(self, *args):
         return e2e.run("ibus", *args, check=False, env=self.env)
@@ -47,14 +52,73 @@ class InputMethod:
         self.ibus("exit")
 
 
-def main(app_binary, probe_binary):
+class Fcitx5:
+    """An fcitx5 daemon with a profile of its own: an English keyboard and pinyin."""
+
+    qt_module = "fcitx"
+    pinyin = "pinyin"
+    PROFILE = """[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=pinyin
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=pinyin
+Layout=
+
+[GroupOrder]
+0=Default
+"""
+
+    def __init__(self, work):
+        home = os.path.join(work, "fcitx5-home")
+        config = os.path.join(home, "config")
+        os.makedirs(os.path.join(config, "fcitx5"))
+        with open(os.path.join(config, "fcitx5", "profile"), "w") as f:
+            f.write(self.PROFILE)
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(home, "data"))
+        self.log = open(os.path.join(work, "fcitx5.log"), "w")
+        # Cloud pinyin would ask a server for candidates: the machine has none to ask.
+        self.daemon = subprocess.Popen(["fcitx5", "--replace", "--disable=cloudpinyin"], env=self.env,
+                                       stdout=self.log, stderr=subprocess.STDOUT)
+        # Asked by its name before it holds it, the bus would start a second daemon.
+        e2e.wait_for(lambda: "true" in e2e.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5").stdout, what="the fcitx5 daemon")
+        self.client_env = {}
+
+    def remote(self, *args):
+        return e2e.run("fcitx5-remote", *args, env=self.env).stdout.strip()
+
+    def select(self, engine):
+        # The engine is chosen for the focused input context, which the daemon learns of once Qt's context
+        # has connected to it.
+        e2e.wait_for(lambda: self.remote("-n") != "", what="an input context in the fcitx5 daemon")
+        self.remote("-s", engine)
+        e2e.wait_for(lambda: self.remote("-n") == engine, what=f"the {engine} engine")
+
+    def close(self):
+        self.daemon.terminate()
+        self.daemon.wait()
+        self.log.close()
+
+
+INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+
+
+def main(app_binary, probe_binary, input_method="ibus"):
     work = tempfile.mkdtemp(prefix="cuewright-im-")
     video = os.path.join(work, "talk.mp4")
     e2e.make_clip(video, seconds=60)
-    # Both programs talk to the daemon through Qt's ibus context; its helpers are started with the same.
-    os.environ["QT_IM_MODULE"] = "ibus"
-    im = InputMethod(work)
-    os.environ["IBUS_ADDRESS_FILE"] = im.address_file
+    kind = INPUT_METHODS[input_method]
+    # Both programs talk to the daemon through Qt's context for it; its helpers are started with the same.
+    os.environ["QT_IM_MODULE"] = kind.qt_module
+    im = kind(work)
+    os.environ.update(im.client_env)
     probe = app = None
     try:
         probe = e2e.Probe(probe_binary, work)
@@ -65,7 +129,7 @@ def main(app_binary, probe_binary):
         # The engine is chosen for the input context that has the focus.
         for window in (probe.window, app.window):
             e2e.focus(window)
-            im.select("libpinyin")
+            im.select(im.pinyin)
         plain_path = os.path.join(work, "NoFormattalk.srt")
 
         def shown(keys):
