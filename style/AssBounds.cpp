@@ -148,9 +148,14 @@ private:
             if (std::abs(*value) <= limit) {
                 m_out += s.sliced(i, end - i);
             } else {
-                // Apart from its neighbours, so that no digit or exponent joins the clamped number.
-                if (!m_out.isEmpty() && (isDigit(m_out.back()) || m_out.back() == u'.' ||
-                                         m_out.back() == u'e' || m_out.back() == u'E'))
+                // Apart from its neighbours, so that no digit or exponent joins the clamped number, nor
+                // does it become the exponent of a number before it ("2e+" and a clamped 768).
+                const auto exponentMark = [](QChar c) { return c == u'e' || c == u'E'; };
+                const qsizetype n = m_out.size();
+                const QChar last = n > 0 ? m_out.back() : QChar();
+                const bool exponentSign =
+                    n > 1 && (last == u'+' || last == u'-') && exponentMark(m_out[n - 2]);
+                if (isDigit(last) || last == u'.' || exponentMark(last) || exponentSign)
                     m_out += u' ';
                 m_out += number(std::clamp(*value, -limit, limit));
                 if (end < s.size() && (s[end] == u'.' || s[end] == u'e' || s[end] == u'E'))

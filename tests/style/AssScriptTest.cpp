@@ -110,6 +110,8 @@ TEST(AssScript, EventTextIsBoundedForTheRenderer)
          u"{\\p2.5}m 0 0 l 3072 0"},
         {"a level after a vertical tab", u"{\\p\v6}m 0 0 l 1e6 0", u"{\\p\v6}m 0 0 l 24576 0"},
         {"clamped points stay apart from their neighbours", u"{\\p1}m 1+1e9.5", u"{\\p1}m 1 768 .5"},
+        {"a clamped point never becomes an exponent", u"{\\p1}m +2e++1e9 l 2E-+1e9",
+         u"{\\p1}m +2e+ 768 l 2E- 768"},
         {"drawn clip", u"{\\clip(2,m 0 0 l 1e9 0)}x", u"{\\clip(2,m 0 0 l 1536 0)}x"},
         {"a clip holding a tag is left out", u"{\\clip(m 0 0 l 1e9 0\\fs5)}x", u"{\\clip()}x"},
     };
