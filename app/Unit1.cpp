@@ -391,6 +391,8 @@ void TForm1::wireHandlers()
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
             reported([this] { m_editor->ContinueButtonClick(); }));
+    for (QPushButton* editing : {EditButton, ContinueButton})
+        connect(editing, &QPushButton::clicked, this, [this] { m_cycle->showReading(); });
     const auto keyHandler = [this](int* key) {
         RunReported(this, [this, key] { m_editor->UserRichEditKeyDown(*key); });
     };

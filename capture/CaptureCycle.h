@@ -64,6 +64,9 @@ public:
     // The delivery profile whose timing rules F9, F10 and Enter apply; null: none, and the keys do as
     // without rules.
     void setTimingProfile(const TimingProfile* profile);
+    // The reading display follows the cue box and the marks by itself; told, it follows the cue list's
+    // editing too, which shows another cue in the boxes.
+    void showReading();
     // The current video's shot changes and frame rate; the lookup, or what it gives, may be null.
     void setShots(std::function<const ShotAnalysis*()> shots) { m_shots = std::move(shots); }
     // Takes back the marks made since the last commit: the loop stops, the boxes show what they
@@ -102,7 +105,6 @@ private:
     double frameRate() const;
     // The shot changes the rules can reach from a time in [fromMs, toMs].
     std::vector<long long> shotsNear(long long fromMs, long long toMs) const;
-    void showReading();
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();
     // Where the mark of a press lands: the reaction time before it, or snapped to speech.

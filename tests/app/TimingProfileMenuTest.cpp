@@ -99,4 +99,22 @@ TEST_F(TimingProfileMenuTest, WithAProfileTheReadingShowsAndEnterClosesTheGapInB
     EXPECT_TRUE(form.ReadingLabel->isHidden()) << "the box is empty again";
 }
 
+// The cue list edited with F7 shows its own cue in the boxes, not the one typed: no reading over the box
+// until F8 goes back to the typed cue.
+TEST_F(TimingProfileMenuTest, NoReadingWhileTheCueListIsEdited)
+{
+    player.frame = {0, 0.04};
+    openVideo();
+    form.videoPanelMenu().timingProfileEntries()[1]->trigger();
+    commitCue(QStringLiteral(u"一"));
+    markCue(QStringLiteral(u"二"));
+    ASSERT_FALSE(form.ReadingLabel->isHidden());
+    const QString shown = form.ReadingLabel->text();
+    form.EditButton->click();
+    EXPECT_TRUE(form.ReadingLabel->isHidden());
+    form.ContinueButton->click();
+    EXPECT_EQ(form.InputEdit->text(), QStringLiteral(u"二"));
+    EXPECT_FALSE(form.ReadingLabel->isHidden());
+}
+
 }  // namespace
