@@ -165,6 +165,20 @@ TEST_F(TimingAtKeyTest, StartMarkGoesOntoANearShotChangeNotBeforeTheCueBefore)
     }
 }
 
+// A start marked again after the cue's end was taken stays before that end, though the cut lies within reach.
+TEST_F(TimingAtKeyTest, StartMarkedAgainStaysBeforeTheEnd)
+{
+    at(1.0);
+    rig.markStart();
+    at(1.8);
+    rig.markEnd();
+    ASSERT_EQ(rig.edit2.text(), QStringLiteral("00:00:01,920"));
+    at(1.7);
+    rig.markStart();
+    EXPECT_EQ(rig.edit1.text(), QStringLiteral("00:00:01,700"));
+    EXPECT_EQ(rig.edit2.text(), QStringLiteral("00:00:01,920"));
+}
+
 // Speech snapping places the mark, then the cut moves it: the other way round, the speech's boundary
 // would stand.
 TEST_F(TimingAtKeyTest, SpeechSnappingComesBeforeTheCut)
