@@ -8,7 +8,8 @@ after the commit, which sends the player to where the next cue starts. That mome
 caused it and the picture seen moving again; so does each later press time, which brackets the position the
 mark was taken at. The test holds itself to pressing within the rules' reach of the cut (12 frames): a press
 outside it says so rather than passing or failing on the rule. Each press is aimed away from where its mark is
-to land, so that the press itself could not have read that time (without a profile the marks land elsewhere)."""
+to land, so that the press itself most likely did not read that time (without a profile the marks land
+elsewhere); the report says for which presses the bracket rules it out."""
 
 import os
 import sys
@@ -25,14 +26,14 @@ REACH = 12 * e2e.FRAME_STEP
 SPEED = 0.5
 # Where the middle of each press's bracket is aimed: F10 a few frames before where the cue is to end, F9 a few
 # after the cut, so that neither press could have read the time its mark is to take.
-END_AIM = CUT - 7 * e2e.FRAME_STEP
-START_AIM = CUT + 6 * e2e.FRAME_STEP
+END_AIM = CUT - 6 * e2e.FRAME_STEP
+START_AIM = CUT + 5 * e2e.FRAME_STEP
 
 
 def bracket(media, early, late, before, after):
     """The positions a press made between `before` and `after` can have read, playback having (re)started at
-    `media` some time in [early, late]; the read may stand a frame behind the picture."""
-    return media + SPEED * (before - late) - e2e.FRAME_STEP, media + SPEED * (after - early) + e2e.FRAME_STEP
+    `media` some time in [early, late]; the read may stand a frame behind the picture, never before `media`."""
+    return max(media, media + SPEED * (before - late) - e2e.FRAME_STEP), media + SPEED * (after - early) + e2e.FRAME_STEP
 
 
 def press_at(wall, key):
@@ -93,8 +94,8 @@ def main(app_binary):
     finally:
         app.close()
 
-    # Within the rules' reach of the cut; aimed away from where the mark is to land, which a slow machine's
-    # wide bracket may still hold.
+    # Within the rules' reach of the cut; aimed away from where the mark is to land, which a wide bracket may
+    # still hold.
     pressed_within(end_position, CUT - REACH, CUT + REACH, "F10")
     pressed_within(start_position, CUT - REACH, CUT + REACH, "F9")
     _, cues = e2e.read_srt(plain)
@@ -108,7 +109,7 @@ def main(app_binary):
     assert start == CUT, f"cue 2 starts at {start:.3f} s"
     moved = [what for what, (earliest, latest), mark in (("F10", end_position, end), ("F9", start_position, start))
              if not earliest <= mark <= latest]
-    print(f"timing: ok, the marks of {', '.join(moved) or 'neither'} away from their presses; F10 at [{end_position[0]:.3f}, {end_position[1]:.3f}] s ended cue 1 at {end:.3f} s, "
+    print(f"timing: ok; brackets that leave out where their mark landed: {', '.join(moved) or 'none'}; F10 at [{end_position[0]:.3f}, {end_position[1]:.3f}] s ended cue 1 at {end:.3f} s, "
           f"F9 at [{start_position[0]:.3f}, {start_position[1]:.3f}] s started cue 2 at {start:.3f} s")
 
 
