@@ -185,9 +185,10 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
 
     createControls();
 
-    m_cycle = std::make_unique<CaptureCycle>(
-        m_player, m_marks, m_edit, m_docs,
-        CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton}, m_style);
+    m_cycle = std::make_unique<CaptureCycle>(m_player, m_marks, m_edit, m_docs,
+                                             CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2,
+                                                             StartTimeButton, EndTimeButton, ReadingLabel},
+                                             m_style);
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
     m_editor = std::make_unique<CueListEditor>(m_player, m_marks, m_edit, m_docs,
                                                CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
@@ -210,6 +211,7 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_timeline->setAudio([this] { return m_audio->analysis(); });
     m_timeline->setShots([this] { return m_audio->shots(); });
     m_cycle->setSpeechBoundaries(m_audio->boundaries());
+    m_cycle->setShots([this] { return m_audio->shots(); });
     wireHandlers();
     createTransport();
 
@@ -285,6 +287,9 @@ void TForm1::createControls()
     InputEdit = place(new QLineEdit(Panel1), "InputEdit", 419, 135, 279, 28);
     InputEdit->setToolTip(QStringLiteral(u"回车结束本句并自动保存"));
     InputEdit->setFont(buttonFont);
+    // In the free room between the mark buttons and the cue box; the capture cycle shows it.
+    ReadingLabel = place(new QLabel(Panel1), "ReadingLabel", 419, 116, 279, 18);
+    ReadingLabel->setFont(pixelFont(font().family(), 13));
 
     Panel3 = place(new QFrame(Panel1), "Panel3", 419, 172, 282, 260);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -386,6 +391,8 @@ void TForm1::wireHandlers()
     connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
     connect(ContinueButton, &QPushButton::clicked, this,
             reported([this] { m_editor->ContinueButtonClick(); }));
+    for (QPushButton* editing : {EditButton, ContinueButton})
+        connect(editing, &QPushButton::clicked, this, [this] { m_cycle->showReading(); });
     const auto keyHandler = [this](int* key) {
         RunReported(this, [this, key] { m_editor->UserRichEditKeyDown(*key); });
     };

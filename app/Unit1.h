@@ -87,6 +87,7 @@ public:
     QPushButton* StartTimeButton;
     QPushButton* EndTimeButton;
     QLineEdit* InputEdit;         // the cue's text
+    QLabel* ReadingLabel;         // the cue's reading speed, over its box, while a delivery profile is chosen
     QFrame* Panel3;               // help panel
     QPlainTextEdit* Memo1;        // help text
     CueListWidget* UserRichEdit;  // the plain cue list, shown while editing

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "audio/ShotAnalysis.h"
 #include "capture/CaptureState.h"
 #include "capture/MarkPlacement.h"
 #include "capture/TimeCode.h"
@@ -16,7 +17,9 @@
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/ReopenText.h"
 #include "subtitles/ShownLines.h"
+#include "subtitles/TimingRules.h"
 
 namespace {
 const QString StatusPadding(21, u' ');
@@ -49,6 +52,22 @@ void setTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+long long Milliseconds(long double seconds)
+{
+    return std::llround(seconds * 1000);
+}
+
+long double Seconds(long long milliseconds)
+{
+    return milliseconds / 1000.0L;
+}
+
+// A figure of the reading display, red past the profile's limit.
+QString Figure(const QString& text, bool pastLimit)
+{
+    return pastLimit ? QStringLiteral("<span style=\"color:#e00000\">%1</span>").arg(text) : text;
+}
+
 // A mark's time code: the one read with the press where the mark stayed there, as without the reaction time.
 QString MarkText(long double mark, long double pressed, const QString& pressedText)
 {
@@ -70,6 +89,12 @@ CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState
                          box->setText(JoinLineBreaks(text));
                          box->setCursorPosition(static_cast<int>(caret));
                      });
+    if (m_ui.ReadingLabel) {
+        m_ui.ReadingLabel->setTextFormat(Qt::RichText);
+        m_ui.ReadingLabel->hide();
+        for (QLineEdit* box : {m_ui.InputEdit, m_ui.Edit1, m_ui.Edit2})
+            QObject::connect(box, &QLineEdit::textChanged, m_ui.ReadingLabel, [this] { showReading(); });
+    }
 }
 
 QString CaptureCycle::CurrentTimeCode()
@@ -194,7 +219,7 @@ void CaptureCycle::StartTimeButtonClick()
         // there), unless the press is.
         const QString offeredText = TrimBlanks(m_before->startText);
         const long double offered = IsTimeCode(offeredText) ? TimeCodeToSeconds(offeredText) : 0;
-        m_marks.CueStart = placeMark(pressed, offered, m_speech.startNear);
+        m_marks.CueStart = startOnShot(placeMark(pressed, offered, m_speech.startNear));
         m_ui.Edit1->setText(MarkText(m_marks.CueStart, pressed, pressedText));
     }
     // A start taken before the end of the cue before (sought back, or moved back by the reaction time)
@@ -212,7 +237,7 @@ void CaptureCycle::EndTimeButtonClick()
     setCaptureNotice(QString());
     const long double pressed = m_player.currentPosition();
     const QString pressedText = CurrentTimeCode();
-    m_marks.CueEnd = placeMark(pressed, m_marks.CueStart + ShortestCue, m_speech.endNear);
+    m_marks.CueEnd = endOnShot(placeMark(pressed, m_marks.CueStart + ShortestCue, m_speech.endNear));
     m_ui.Edit2->setText(MarkText(m_marks.CueEnd, pressed, pressedText));
     // Until the player runs past the end, the next cue starts where this one ends: a commit
     // that comes first (a paused player, keys in one burst) must not send the player back.
@@ -230,6 +255,110 @@ long double CaptureCycle::placeMark(
     if (!m_snapToSpeech || !boundaryNear)
         return PlaceMark(press, reaction, floor);
     return SnapMark(press, reaction, floor, boundaryNear(press));
+}
+
+void CaptureCycle::setTimingProfile(const TimingProfile* profile)
+{
+    m_profile = profile;
+    showReading();
+}
+
+double CaptureCycle::frameRate() const
+{
+    if (const ShotAnalysis* shots = m_shots ? m_shots() : nullptr; shots && shots->frameRate() > 0)
+        return shots->frameRate();
+    const double step = m_player.currentFrame().step;
+    return step > 0 ? 1 / step : DefaultFrameRate;
+}
+
+std::vector<long long> CaptureCycle::shotsNear(long long fromMs, long long toMs) const
+{
+    const ShotAnalysis* shots = m_shots ? m_shots() : nullptr;
+    if (!shots)
+        return {};
+    // A frame more than the rules reach, against the rounding of frames to milliseconds.
+    const long long reach = FrameStartMs(m_profile->shotSnapFrames + 1, frameRate());
+    return shots->shotChanges(std::max(0LL, fromMs - reach), toMs + reach);
+}
+
+long double CaptureCycle::startOnShot(long double start) const
+{
+    if (!m_profile)
+        return start;
+    const long long ms = Milliseconds(start);
+    const CueModel::Cue* before = m_docs.cues().lastTimedCue();
+    const long long snapped =
+        SnapInToShot(*m_profile, ms, before ? before->end : 0, frameRate(), shotsNear(ms, ms));
+    // A start marked anew after the end keeps before it.
+    if (snapped == ms || (m_endTaken && Seconds(snapped) >= m_marks.CueEnd))
+        return start;
+    return Seconds(snapped);
+}
+
+long double CaptureCycle::endOnShot(long double end) const
+{
+    if (!m_profile)
+        return end;
+    const long long ms = Milliseconds(end);
+    const long long snapped =
+        SnapOutToShot(*m_profile, ms, Milliseconds(m_marks.CueStart), frameRate(), shotsNear(ms, ms));
+    return snapped == ms ? end : Seconds(snapped);
+}
+
+void CaptureCycle::closeGapBefore(long long startMs)
+{
+    CueModel& cues = m_docs.cues();
+    const CueModel::Cue* before = cues.lastTimedCue();
+    if (!before)
+        return;
+    if (const std::optional<long long> end = ClosedGapEnd(*m_profile, before->end, startMs, frameRate())) {
+        const QString startCode = TimeLineCodes(m_docs.plain().lines()[before->timeLine]).start;
+        cues.setTimeLine(*before, startCode, TimeCodeFromSeconds(double(*end) / 1000));
+    }
+}
+
+QString CaptureCycle::rulesBroken(int number, const QString& start, const QString& end,
+                                  const QString& text) const
+{
+    const long long startMs = Milliseconds(TimeCodeToSeconds(start));
+    std::vector<TimedCue> cues;
+    // The cue before is there for the gap's rules; its number is none a file has.
+    if (const CueModel::Cue* before = m_docs.cues().lastTimedCue(); before && before->end <= startMs)
+        cues.push_back({-1, before->start, before->end, {}});
+    const long long endMs = Milliseconds(TimeCodeToSeconds(end));
+    cues.push_back({number, startMs, endMs, {text}});
+    QStringList rules;
+    for (const TimingFinding& finding : CheckTiming(*m_profile, cues, frameRate(), shotsNear(startMs, endMs)))
+        if (finding.cue == number && !rules.contains(finding.rule))
+            rules << finding.rule;
+    return rules.join(u'、');
+}
+
+void CaptureCycle::showReading()
+{
+    QLabel* label = m_ui.ReadingLabel;
+    if (!label)
+        return;
+    const QString text = m_ui.InputEdit->text();
+    if (!m_profile || text.isEmpty() || m_edit.EditMode) {
+        label->hide();
+        return;
+    }
+    const QString start = TrimBlanks(m_ui.Edit1->text());
+    const QString end = TrimBlanks(m_ui.Edit2->text());
+    const bool timed = MissingMarks(start, end).isEmpty();
+    const long long startMs = timed ? Milliseconds(TimeCodeToSeconds(start)) : 0;
+    const long long endMs = timed ? Milliseconds(TimeCodeToSeconds(end)) : 0;
+    const CueReading reading = ReadCue(*m_profile, {text}, startMs, endMs, frameRate());
+    const QString none = QStringLiteral(u"–");
+    label->setText(
+        QStringLiteral(u"%1 字/秒　最长行 %2 字　%3 秒")
+            .arg(timed ? Figure(QString::number(reading.charsPerSecond, 'f', 1), reading.tooFast) : none,
+                 Figure(QString::number(reading.longestLine), reading.lineTooLong),
+                 timed ? Figure(QString::number(double(reading.durationMs) / 1000, 'f', 2),
+                                reading.tooShort || reading.tooLong)
+                       : none));
+    label->show();
 }
 
 void CaptureCycle::setReactionTime(int milliseconds)
@@ -300,8 +429,16 @@ void CaptureCycle::commit()
     }
     m_marks.CueCount += 1;
     ForgetMarks();
-    m_docs.AppendCueBlock(m_marks.CueCount, start, end, m_ui.InputEdit->text(), m_style.pair(),
-                          m_style.CustomStyleActive());
+    const QString text = m_ui.InputEdit->text();
+    // Never refused: a cue that breaks a rule is kept as timed, and the status line says which.
+    QString broken;
+    if (m_profile) {
+        closeGapBefore(Milliseconds(TimeCodeToSeconds(start)));
+        broken = rulesBroken(m_marks.CueCount, start, end, text);
+    }
+    m_docs.AppendCueBlock(m_marks.CueCount, start, end, text, m_style.pair(), m_style.CustomStyleActive());
+    if (!broken.isEmpty())
+        setCaptureNotice(QStringLiteral(u"第 %1 句：%2").arg(m_marks.CueCount).arg(broken));
     // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
     m_ui.InputEdit->setText(QString());
     m_ui.Edit1->setText(m_marks.NextCueStartText);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "capture/MarkPlacement.h"
 #include "player/MediaPlayer.h"
@@ -12,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class DocumentPair;
 class CurrentStyle;
+class ShotAnalysis;
+struct TimingProfile;
 struct CueMarks;
 struct EditState;
 
@@ -24,6 +27,9 @@ struct CaptureControls {
     QLabel* Label2 = nullptr;        // status line
     QAbstractButton* StartTimeButton = nullptr;
     QAbstractButton* EndTimeButton = nullptr;
+    // Beside the cue's text: its reading speed, longest line and length while it is typed and a
+    // delivery profile is chosen; hidden otherwise. May be null.
+    QLabel* ReadingLabel = nullptr;
 };
 
 // Start mark, end mark, the looped preview and the commit, plus the time code read
@@ -55,6 +61,14 @@ public:
     // Where the speech near a key press starts and ends; and whether F9 and F10 snap their marks to it.
     void setSpeechBoundaries(SpeechBoundaryLookup lookup) { m_speech = std::move(lookup); }
     void setSnapToSpeech(bool on) { m_snapToSpeech = on; }
+    // The delivery profile whose timing rules F9, F10 and Enter apply; null: none, and the keys do as
+    // without rules.
+    void setTimingProfile(const TimingProfile* profile);
+    // The reading display follows the cue box and the marks by itself; told, it follows the cue list's
+    // editing too, which shows another cue in the boxes.
+    void showReading();
+    // The current video's shot changes and frame rate; the lookup, or what it gives, may be null.
+    void setShots(std::function<const ShotAnalysis*()> shots) { m_shots = std::move(shots); }
     // Takes back the marks made since the last commit: the loop stops, the boxes show what they
     // showed before, both mark buttons work again; the player plays on where it is. Nothing while
     // there are none, or while the cue list is edited.
@@ -80,6 +94,17 @@ private:
     // Where the loop's jump back goes: just before the frame that was on screen at the cue's start.
     long double loopGoesBackTo() const;
     void commit();
+    // The timing rules at the keys, with a profile chosen: F9's and F10's marks moved to the shot
+    // changes near them, and at Enter the gap to the cue before closed, the rules the new cue breaks
+    // named.
+    long double startOnShot(long double start) const;
+    long double endOnShot(long double end) const;
+    void closeGapBefore(long long startMs);
+    QString rulesBroken(int number, const QString& start, const QString& end, const QString& text) const;
+    // The video's frames a second: as its shot analysis or else the player tells it.
+    double frameRate() const;
+    // The shot changes the rules can reach from a time in [fromMs, toMs].
+    std::vector<long long> shotsNear(long long fromMs, long long toMs) const;
     // Before the first mark of a cue, what CancelMarks() brings back.
     void keepMarksBefore();
     // Where the mark of a press lands: the reaction time before it, or snapped to speech.
@@ -96,6 +121,8 @@ private:
     long double m_reaction = 0;  // seconds
     SpeechBoundaryLookup m_speech;
     bool m_snapToSpeech = false;
+    const TimingProfile* m_profile = nullptr;
+    std::function<const ShotAnalysis*()> m_shots;
     struct MarksBefore {
         long double cueStart, cueEnd, nextCueStart;
         QString nextCueStartText, startText, endText;

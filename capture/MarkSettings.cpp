@@ -42,4 +42,5 @@ void MarkSettings::read()
     m_snapToSpeech = ReadSnapToSpeech(m_store);
     m_cycle.setSnapToSpeech(m_snapToSpeech);
     m_timingProfile = ReadTimingProfile(m_store);
+    m_cycle.setTimingProfile(m_timingProfile);
 }

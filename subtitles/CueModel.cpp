@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "capture/TimeCode.h"
+#include "subtitles/CueBlock.h"
 #include "subtitles/ReopenText.h"
 
 namespace {
@@ -185,6 +186,16 @@ CueModel::LineKind CueModel::kindOf(qsizetype line) const
     if (cue->timeLine < 0 || line <= cue->timeLine)
         return LineKind::Head;
     return line == cue->timeLine + 1 ? LineKind::FirstText : LineKind::MoreText;
+}
+
+void CueModel::setTimeLine(const Cue& cue, const QString& startCode, const QString& endCode)
+{
+    // Taken first: the plain edit rereads the cue, and the reference may then point elsewhere.
+    const qsizetype line = cue.timeLine;
+    const QString timeLine = TimeLine(startCode, endCode);
+    m_plain.setLine(line, timeLine);
+    follow();
+    m_formatted.setLine(line, timeLine);
 }
 
 std::vector<CueModel::Cue> CueModel::overlapping(qint64 from, qint64 until) const

@@ -72,6 +72,10 @@ public:
         }
     }
 
+    // Gives a cue a new time line, the same in both documents, plain first as with every edit; the index
+    // follows. The cue must have a time line.
+    void setTimeLine(const Cue& cue, const QString& startCode, const QString& endCode);
+
     // The timed cues that reach into [from, until), in milliseconds, ordered by their start.
     std::vector<Cue> overlapping(qint64 from, qint64 until) const;
     // The cue times (starts and ends) nearest around a time: the last at or before it and the first after

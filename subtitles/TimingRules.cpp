@@ -145,26 +145,42 @@ std::optional<long long> ClosedGapEnd(const TimingProfile& profile, long long pr
     return FrameStartMs(next - profile.minGapFrames, fps);
 }
 
+CueReading ReadCue(const TimingProfile& profile, const QStringList& lines, long long startMs, long long endMs,
+                   double fps)
+{
+    CueReading reading;
+    reading.durationMs = endMs - startMs;
+    reading.frames = FrameAt(endMs, fps) - FrameAt(startMs, fps);
+    reading.minFrames = static_cast<long long>(std::ceil(profile.minDurationSeconds * fps - 1e-6));
+    reading.charsPerSecond = CharactersPerSecond(lines, reading.durationMs, profile.halfWidthCountsHalf);
+    for (const QString& line : lines)
+        reading.longestLine = std::max(reading.longestLine, ReadingLength(line, profile.halfWidthCountsHalf));
+    reading.tooFast = reading.charsPerSecond > profile.maxCharsPerSecond;
+    reading.lineTooLong = reading.longestLine > profile.maxLineChars;
+    reading.tooShort = reading.frames < reading.minFrames;
+    reading.tooLong = reading.durationMs > profile.maxDurationMs;
+    return reading;
+}
+
 std::vector<TimingFinding> CheckTiming(const TimingProfile& profile, const std::vector<TimedCue>& cues,
                                        double fps, const std::vector<long long>& shots)
 {
     std::vector<TimingFinding> found;
-    const long long minFrames = static_cast<long long>(std::ceil(profile.minDurationSeconds * fps - 1e-6));
     for (std::size_t i = 0; i < cues.size(); ++i) {
         const TimedCue& cue = cues[i];
         const auto add = [&](const QString& rule, const QString& detail) {
             found.push_back({cue.number, rule, detail});
         };
-        const long long duration = cue.endMs - cue.startMs;
-        const long long frames = FrameAt(cue.endMs, fps) - FrameAt(cue.startMs, fps);
-        if (frames < minFrames)
+        const CueReading reading = ReadCue(profile, cue.lines, cue.startMs, cue.endMs, fps);
+        if (reading.tooShort)
             add(QStringLiteral(u"时长过短"), QStringLiteral(u"%1 秒（%2 帧），至少 %3 帧")
-                                                 .arg(seconds(duration))
-                                                 .arg(frames)
-                                                 .arg(minFrames));
-        if (duration > profile.maxDurationMs)
+                                                 .arg(seconds(reading.durationMs))
+                                                 .arg(reading.frames)
+                                                 .arg(reading.minFrames));
+        if (reading.tooLong)
             add(QStringLiteral(u"时长过长"),
-                QStringLiteral(u"%1 秒，至多 %2 秒").arg(seconds(duration), seconds(profile.maxDurationMs)));
+                QStringLiteral(u"%1 秒，至多 %2 秒")
+                    .arg(seconds(reading.durationMs), seconds(profile.maxDurationMs)));
         if (i > 0) {
             const long long gap = FrameAt(cue.startMs, fps) - FrameAt(cues[i - 1].endMs, fps);
             if (gap < profile.minGapFrames)
@@ -193,10 +209,10 @@ std::vector<TimingFinding> CheckTiming(const TimingProfile& profile, const std::
                                                          .arg(seconds(cue.endMs))
                                                          .arg(profile.outBeforeShotFrames)
                                                          .arg(seconds(out)));
-        if (const double cps = CharactersPerSecond(cue.lines, duration, profile.halfWidthCountsHalf);
-            cps > profile.maxCharsPerSecond)
+        if (reading.tooFast)
             add(QStringLiteral(u"阅读速度过快"),
-                QStringLiteral(u"每秒 %1 字，至多 %2").arg(number(cps), number(profile.maxCharsPerSecond)));
+                QStringLiteral(u"每秒 %1 字，至多 %2")
+                    .arg(number(reading.charsPerSecond), number(profile.maxCharsPerSecond)));
         for (qsizetype line = 0; line < cue.lines.size(); ++line)
             if (const double length = ReadingLength(cue.lines[line], profile.halfWidthCountsHalf);
                 length > profile.maxLineChars)

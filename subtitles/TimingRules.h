@@ -67,6 +67,22 @@ long long SnapOutToShot(const TimingProfile& profile, long long outMs, long long
 std::optional<long long> ClosedGapEnd(const TimingProfile& profile, long long previousEndMs,
                                       long long nextStartMs, double fps);
 
+// How one cue reads against the profile's limits: what is shown beside the cue box while it is typed,
+// and what the check says of its length and reading speed.
+struct CueReading {
+    double charsPerSecond = 0;
+    double longestLine = 0;  // the reading length of its longest line
+    long long durationMs = 0;
+    long long frames = 0;     // on screen, at the video's rate
+    long long minFrames = 0;  // the profile's minimum, in whole frames at that rate
+    bool tooFast = false;
+    bool lineTooLong = false;
+    bool tooShort = false;
+    bool tooLong = false;
+};
+CueReading ReadCue(const TimingProfile& profile, const QStringList& lines, long long startMs, long long endMs,
+                   double fps);
+
 struct TimedCue {
     int number;  // as the file names it
     long long startMs;

@@ -39,6 +39,16 @@ def make_clip(path, seconds=30):
         "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path)
 
 
+def make_cut_clip(path, cut=2, moving=False):
+    """A clip at 25 frames a second without sound: two unlike pictures joined by a hard cut at `cut` seconds,
+    each that long. The second still bars, or, `moving`, the first's moving picture in negative, so that
+    playback after the cut can be seen."""
+    shape = f"s=320x180:r={FPS}:d={cut}"
+    second = f"testsrc2={shape},negate" if moving else f"smptehdbars={shape}"
+    run("ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", f"testsrc2={shape}", "-f", "lavfi", "-i", second,
+        "-filter_complex", "[0][1]concat=n=2:v=1:a=0", "-c:v", "libx264", "-pix_fmt", "yuv420p", path)
+
+
 def wait_for(predicate, timeout=DEADLINE, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -191,10 +201,10 @@ def runtime_dir(workdir):
 
 
 def app_env(workdir):
-    """The environment for the app under test: settings, a log and a runtime folder of its own, so that neither
-    a program the user runs nor another test's stands in for it (it runs once per user)."""
+    """The environment for the app under test: settings, a log, a cache and a runtime folder of its own, so that
+    neither a program the user runs nor another test's stands in for it (it runs once per user)."""
     return dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), XDG_STATE_HOME=os.path.join(workdir, "state"),
-                XDG_RUNTIME_DIR=runtime_dir(workdir))
+                XDG_CACHE_HOME=os.path.join(workdir, "cache"), XDG_RUNTIME_DIR=runtime_dir(workdir))
 
 
 class App:

@@ -6,6 +6,8 @@ import subprocess
 import sys
 import tempfile
 
+import cuewright_e2e as e2e
+
 
 def srt(cues):
     return "".join(f"{n}\r\n{times}\r\n" + "".join(line + "\r\n" for line in lines) + "\r\n"
@@ -51,14 +53,6 @@ VIDEO_EXPECTED = [
 VIDEO_CLEAN = [("00:00:00,500 --> 00:00:01,920", ["好"]), ("00:00:02,000 --> 00:00:03,500", ["好"])]
 
 
-def make_cut_clip(path):
-    subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y",
-                    "-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=2",
-                    "-f", "lavfi", "-i", "smptehdbars=s=320x180:r=25:d=2",
-                    "-filter_complex", "[0][1]concat=n=2:v=1:a=0", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                    path], check=True)
-
-
 def check(binary, env, *args):
     done = subprocess.run([binary, "--check", *args], env=env, capture_output=True, timeout=60)
     return done.returncode, done.stdout.decode("utf-8").splitlines(), done.stderr.decode("utf-8")
@@ -100,7 +94,7 @@ def main(binary):
 
     # With the video: its frame rate and its shot changes, found now and kept in the cache.
     video = os.path.join(work, "cut.mp4")
-    make_cut_clip(video)
+    e2e.make_cut_clip(video)
     for cues, expected in ((VIDEO_BROKEN, VIDEO_EXPECTED), (VIDEO_CLEAN, [])):
         with open(broken, "wb") as f:
             f.write(srt(cues))

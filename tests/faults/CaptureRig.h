@@ -62,9 +62,12 @@ struct CaptureRig {
     QStringList reports;
     DocumentPair docs{names, [this](const QString& message) { reports << message; }};
     QLineEdit edit1, edit2, input;
-    QLabel label1, label2;
+    QLabel label1, label2, reading;
     QPushButton start, end;
-    CaptureCycle cycle{
-        player, marks, edit, docs, CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end},
-        style};
+    CaptureCycle cycle{player,
+                       marks,
+                       edit,
+                       docs,
+                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end, &reading},
+                       style};
 };

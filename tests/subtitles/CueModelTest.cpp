@@ -180,4 +180,37 @@ TEST(CueModel, FirstCueFormattedLine)
     EXPECT_EQ(model.firstCueFormattedLine(), QStringLiteral("<b>styled"));
 }
 
+// A cue's time line changed through the model: both documents take it on the same line, the formatted
+// text keeps its style, and the index knows the new times. The cue is named by a reference into the
+// index, as a commit names the cue before it, which the edit itself rereads.
+TEST(CueModel, SetTimeLineChangesBothDocumentsAndTheIndex)
+{
+    CueModel model;
+    const QString plain = CueDocumentText({"one", "two", "three"});
+    model.plain().replaceText(plain);
+    model.formatted().replaceText(QString(plain).replace(QStringLiteral("two"), QStringLiteral("{\\b1}two")));
+    model.follow();
+    const QStringList plainBefore = model.plain().lines();
+    const QStringList formattedBefore = model.formatted().lines();
+
+    model.setTimeLine(model.cues()[1], QStringLiteral("00:00:02,000"), QStringLiteral("00:00:02,917"));
+
+    const QString timeLine = QStringLiteral("00:00:02,000 --> 00:00:02,917");
+    QStringList plainAfter = plainBefore, formattedAfter = formattedBefore;
+    plainAfter[5] = formattedAfter[5] = timeLine;
+    EXPECT_EQ(model.plain().lines(), plainAfter);
+    EXPECT_EQ(model.formatted().lines(), formattedAfter);
+    ASSERT_EQ(model.cues().size(), 3u);
+    EXPECT_EQ(model.cues()[1].start, 2000);
+    EXPECT_EQ(model.cues()[1].end, 2917);
+    EXPECT_EQ(model.cues(), modelOf(model.plain().text()).cues());
+    EXPECT_EQ(model.timesAround(2600), std::make_pair(qint64(2000), qint64(2917)));
+
+    // The last cue, as a commit finds the one it follows.
+    model.setTimeLine(*model.lastTimedCue(), QStringLiteral("00:00:03,000"), QStringLiteral("00:00:04,250"));
+    EXPECT_EQ(model.plain().lines()[9], QStringLiteral("00:00:03,000 --> 00:00:04,250"));
+    EXPECT_EQ(model.formatted().lines()[9], model.plain().lines()[9]);
+    EXPECT_EQ(model.lastTimedCue()->end, 4250);
+}
+
 }  // namespace
