@@ -87,8 +87,18 @@ def wait_for_focus(window, what="the window"):
 def focus(window):
     # Asked again until it holds: on a busy machine the window may not be viewable yet when first asked
     # (xdotool then fails with BadMatch), or another window may take the focus back meanwhile.
-    wait_for(lambda: run("xdotool", "windowfocus", "--sync", window, check=False).returncode == 0
-             and focused_window() == window, what="the window to take the keyboard focus")
+    last = {}
+
+    def taken():
+        last["ask"] = run("xdotool", "windowfocus", "--sync", window, check=False)
+        last["focused"] = focused_window()
+        return last["ask"].returncode == 0 and last["focused"] == window
+
+    try:
+        wait_for(taken, what="the window to take the keyboard focus")
+    except AssertionError as timeout:
+        raise AssertionError(f"{timeout}: window {window}, focus on {last.get('focused')!r}, xdotool said "
+                             f"{last['ask'].stderr.strip()!r}") from None
 
 
 def key(*keys):

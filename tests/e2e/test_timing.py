@@ -50,14 +50,33 @@ def press_for(aim, media, early, late, key):
     return bracket(media, early, late, *pressed)
 
 
+# A run whose presses the machine was too slow to place within the rules' reach tells nothing of the rules; it
+# is made again, up to this many times in all.
+ATTEMPTS = 3
+
+
+class TooSlow(Exception):
+    pass
+
+
 def pressed_within(position, low, high, what):
     earliest, latest = position
-    assert low <= earliest and latest <= high, \
-        f"{what} pressed at [{earliest:.3f}, {latest:.3f}] s, not within [{low:.3f}, {high:.3f}) s: " \
-        "the machine was too slow for the test's timing"
+    if not (low <= earliest and latest <= high):
+        raise TooSlow(f"{what} pressed at [{earliest:.3f}, {latest:.3f}] s, not within [{low:.3f}, {high:.3f}) s: "
+                      "the machine was too slow for the test's timing")
 
 
 def main(app_binary):
+    for attempt in range(1, ATTEMPTS + 1):
+        try:
+            return attempt_once(app_binary)
+        except TooSlow as slow:
+            if attempt == ATTEMPTS:
+                raise AssertionError(f"{slow} ({ATTEMPTS} runs)") from None
+            print(f"run {attempt}: {slow}; again", flush=True)
+
+
+def attempt_once(app_binary):
     work = tempfile.mkdtemp(prefix="cuewright-e2e-")
     video = os.path.join(work, "talk.mp4")
     e2e.make_cut_clip(video, cut=CUT, moving=True)
