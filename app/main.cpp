@@ -2,9 +2,12 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "app/AudioModule.h"
 #include "app/CheckCommand.h"
@@ -66,24 +69,36 @@ void answerHelpAndVersion(int argc, char** argv)
     }
 }
 
+// Said on standard error; where that is no terminal (started from the desktop's menu, say) no one reads
+// it there, so it is shown in a box as well.
+[[noreturn]] void refuseCommandLine(const char* program, const QString& message)
+{
+    std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));
+    if (!isatty(fileno(stderr)))
+        QMessageBox::critical(nullptr, QStringLiteral("Subwright"), message);
+    std::exit(2);
+}
+
 // The video named on the command line, as an absolute path; empty when none is named.
-// A wrong command line is answered on the terminal and ends the process.
+// A wrong command line is refused, and the process ends.
 QString videoFromCommandLine(const QCoreApplication& app, const char* program)
 {
     QCommandLineParser parser;
     describeCommandLine(parser);
-    parser.process(app);
+    if (!parser.parse(app.arguments()))
+        refuseCommandLine(program, parser.errorText());
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return {};
     const QFileInfo video(files.first());
-    const char* problem = files.size() > 1  ? "只能打开一个视频文件"
-                          : !video.isFile() ? "找不到视频文件"
-                                            : nullptr;
-    if (problem) {
-        std::fprintf(stderr, "%s: %s: %s\n", program, problem, qPrintable(files.join(u' ')));
-        std::exit(2);
-    }
+    // Anything else that is there goes to the player, a pipe too: it may yet be written to.
+    const QString problem = files.size() > 1      ? QStringLiteral(u"只能打开一个视频文件")
+                            : !video.exists()     ? QStringLiteral(u"找不到视频文件")
+                            : video.isDir()       ? QStringLiteral(u"这是文件夹，不是视频文件")
+                            : !video.isReadable() ? QStringLiteral(u"没有读取视频文件的权限")
+                                                  : QString();
+    if (!problem.isEmpty())
+        refuseCommandLine(program, problem + QStringLiteral(": ") + files.join(u' '));
     return video.absoluteFilePath();
 }
 
