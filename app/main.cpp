@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     StartLog(DefaultLogPath());
     qCInfo(LogApp).noquote() << "Cuewright" << QCoreApplication::applicationVersion() << "started";
     const QString video = videoFromCommandLine(app, argv[0]);
-    // A second start brings the running window to the front and ends; the video it names is not opened.
+    // A second start brings the running window to the front, hands over the video it names and ends.
     SingleInstance instance;
     if (!instance.claim()) {
         if (QGuiApplication::platformName() == QLatin1String("wayland") && activationToken.isEmpty())
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
                          "Cuewright is already running, but its window cannot be brought to the front: "
                          "under Wayland the desktop allows that only with the activation token of a "
                          "start it launched, and this start has none (XDG_ACTIVATION_TOKEN).\n");
-        return instance.summonRunning(activationToken) ? 0 : 1;
+        return instance.summonRunning(activationToken, video) ? 0 : 1;
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // The desktop matches the window to its entry (and so its icon) by this name.
@@ -144,7 +144,12 @@ int main(int argc, char** argv)
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
     const Termination termination(form.documents());
-    instance.onSummon([&form](const QByteArray& token) { BringToFront(form, token); });
+    instance.onSummon([&form](const QByteArray& token, const QString& handedOver) {
+        BringToFront(form, token);
+        // After the answer to the later start: the open may ask questions, which wait for the user.
+        if (!handedOver.isEmpty())
+            QTimer::singleShot(0, &form, [&form, handedOver] { form.openAnother(handedOver); });
+    });
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())
