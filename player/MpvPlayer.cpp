@@ -706,9 +706,8 @@ void MpvPlayer::giveUpOpening()
     // mpv's stop ends the open where it waits; the next file then opens as usual.
     const char* command[] = {"stop", nullptr};
     m_lib->mpv_command_async(mpv(), 0, command);
-    setFile(
-        Failed{QStringLiteral(u"%1 秒仍未打开，已放弃：它可能不是普通文件（如管道），或所在的磁盘没有响应")
-                   .arg(m_options.openGiveUpMs / 1000.0)});
+    setFile(Failed{QStringLiteral(u"%1 秒仍未打开，已放弃：可能是管道或无响应的磁盘")
+                       .arg(m_options.openGiveUpMs / 1000.0)});
     notifyChange();
 }
 

@@ -454,9 +454,7 @@ TEST(MpvOpenGiveUpTest, APipeThatNeverOpensIsGivenUpAndTheNextFileOpens)
     EXPECT_EQ(player.status(), QStringLiteral(u"正在打开…"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.openFailed(); }, Deadline))
         << player.status().toStdString();
-    EXPECT_EQ(player.status(),
-              QStringLiteral(u"无法播放：0.5 秒仍未打开，已放弃：它可能不是普通文件（如管道），"
-                             u"或所在的磁盘没有响应"));
+    EXPECT_EQ(player.status(), QStringLiteral(u"无法播放：0.5 秒仍未打开，已放弃：可能是管道或无响应的磁盘"));
     EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
 
     player.setUrl(TestVideoPath(TestVideo::Clip));
