@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 
 #if defined(Q_OS_UNIX)
@@ -58,13 +59,18 @@ SingleInstance::SingleInstance()
     QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
         while (QLocalSocket* caller = m_server.nextPendingConnection()) {
             QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            // The caller's first line is its activation token, empty when it has none.
+            // The caller's first line is its activation token, the second the video it hands over, each
+            // empty when it has none. Only the user's own programs can reach the socket (it lies in the
+            // user's own folder, open to the user alone), and the video is opened as one named on the
+            // command line would be; what is not a local file's URL is not taken.
             const auto answer = [this, caller] {
-                if (!caller->canReadLine())
+                if (caller->peek(caller->bytesAvailable()).count('\n') < 2)
                     return;
                 const QByteArray token = caller->readLine().trimmed();
+                const QUrl url = QUrl::fromEncoded(caller->readLine().trimmed());
+                const QString video = url.isLocalFile() ? url.toLocalFile() : QString();
                 if (m_onSummon)
-                    m_onSummon(token);
+                    m_onSummon(token, video);
                 caller->write(&Answer, 1);
                 caller->disconnectFromServer();
             };
@@ -100,13 +106,17 @@ bool SingleInstance::claim()
     return true;
 }
 
-void SingleInstance::onSummon(std::function<void(const QByteArray&)> handler)
+void SingleInstance::onSummon(std::function<void(const QByteArray&, const QString&)> handler)
 {
     m_onSummon = std::move(handler);
 }
 
-bool SingleInstance::summonRunning(const QByteArray& activationToken)
+bool SingleInstance::summonRunning(const QByteArray& activationToken, const QString& video)
 {
+    // The video as a file URL, which holds no line break whatever its name.
+    const QByteArray message = activationToken + '\n' +
+                               (video.isEmpty() ? QByteArray() : QUrl::fromLocalFile(video).toEncoded()) +
+                               '\n';
     // The running one may hold the lock a moment before it listens: ask again until it answers.
     const QDeadlineTimer deadline(AnswerWaitMs);
     QString problem;
@@ -114,7 +124,7 @@ bool SingleInstance::summonRunning(const QByteArray& activationToken)
         QLocalSocket socket;
         socket.connectToServer(m_socketName);
         if (socket.waitForConnected(int(deadline.remainingTime())) &&
-            socket.write(activationToken + '\n') > 0 &&
+            socket.write(message) == message.size() &&
             socket.waitForReadyRead(int(deadline.remainingTime())) && socket.read(1) == QByteArray(1, Answer))
             return true;
         problem = socket.errorString();

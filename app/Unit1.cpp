@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
@@ -436,6 +438,15 @@ void TForm1::createTransport()
     connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
     m_videoPanelMenu = new VideoPanelMenu(
         m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player, *m_markSettings, this);
+    // The open button serves the first video only; the next ones open from here.
+    auto* openAnotherEntry = new QAction(QStringLiteral(u"打开另一个视频…"), m_videoPanelMenu);
+    openAnotherEntry->setObjectName(QStringLiteral("OpenAnotherEntry"));
+    m_videoPanelMenu->insertAction(m_videoPanelMenu->actions().value(0), openAnotherEntry);
+    m_videoPanelMenu->insertSeparator(m_videoPanelMenu->actions().value(1));
+    connect(openAnotherEntry, &QAction::triggered, this, [this] {
+        if (const QString path = m_opener->chooseFile(); !path.isEmpty())
+            openAnother(path);
+    });
     Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });
@@ -633,7 +644,7 @@ void TForm1::FormResize()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_playerReleased && (!typedCueSettled() || !filesWrittenOrGivenUp())) {
+    if (!m_playerReleased && (!typedCueSettled(Leaving::Window) || !filesWrittenOrGivenUp(Leaving::Window))) {
         event->ignore();
         return;
     }
@@ -670,21 +681,51 @@ bool TForm1::askYesNo(const QString& question)
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
-// A cue typed and not committed would end with the window: it is committed, given up, or the window stays.
-bool TForm1::typedCueSettled()
+void TForm1::openAnother(const QString& path)
+{
+    // A later start may hand a video over while a dialog of this window waits for an answer: it opens
+    // once that is answered, not in the middle of what the dialog is part of.
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        connect(
+            dialog, &QDialog::finished, this,
+            [this, path] { QTimer::singleShot(0, this, [this, path] { openAnother(path); }); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    if (m_playerReleased || !typedCueSettled(Leaving::Video) || !filesWrittenOrGivenUp(Leaving::Video))
+        return;
+    InputEdit->clear();  // given up, where it was not committed
+    if (m_edit.EditMode)
+        ContinueButton->click();  // back to capture, where the open leaves the window
+    m_opener->open(path);
+}
+
+namespace {
+QString leavingQuestion(bool window)
+{
+    return window ? QStringLiteral(u"关闭前如何处理？") : QStringLiteral(u"打开另一个视频前如何处理？");
+}
+}  // namespace
+
+// A cue typed and not committed would end with the window or the video: it is committed, given up, or the
+// user stays.
+bool TForm1::typedCueSettled(Leaving leaving)
 {
     if (m_edit.EditMode || InputEdit->text().isEmpty())
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Subwright"),
-                    QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n关闭前如何处理？").arg(InputEdit->text()),
-                    QMessageBox::NoButton, this);
+    const bool window = leaving == Leaving::Window;
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Subwright"),
+        QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n%2").arg(InputEdit->text(), leavingQuestion(window)),
+        QMessageBox::NoButton, this);
     // Committed as Enter would, which needs both marks.
     QPushButton* commit = nullptr;
     if (!StartTimeButton->isEnabled() && !EndTimeButton->isEnabled()) {
         commit = box.addButton(QStringLiteral(u"提交这一句"), QMessageBox::AcceptRole);
         box.setDefaultButton(commit);
     }
-    QPushButton* discard = box.addButton(QStringLiteral(u"不提交，退出"), QMessageBox::DestructiveRole);
+    QPushButton* discard = box.addButton(window ? QStringLiteral(u"不提交，退出") : QStringLiteral(u"不提交"),
+                                         QMessageBox::DestructiveRole);
     box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
     box.exec();
     if (commit && box.clickedButton() == commit) {
@@ -695,19 +736,22 @@ bool TForm1::typedCueSettled()
 }
 
 // Every change is written soon after it is made, so this asks only after a save failed: the cues would
-// otherwise end with the program.
-bool TForm1::filesWrittenOrGivenUp()
+// otherwise end with the program, or be emptied for the next video.
+bool TForm1::filesWrittenOrGivenUp(Leaving leaving)
 {
+    const bool window = leaving == Leaving::Window;
     // The one place the window waits on the disk: what is written now needs no question.
     m_docs.waitForSaves();
     for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
-                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n关闭前如何处理？")
-                            .arg(behind.join(u'\n')),
+                        QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n%2")
+                            .arg(behind.join(u'\n'), leavingQuestion(window)),
                         QMessageBox::NoButton, this);
         QPushButton* retry = box.addButton(QStringLiteral(u"重新保存"), QMessageBox::AcceptRole);
         QPushButton* elsewhere = box.addButton(QStringLiteral(u"保存到其他文件夹…"), QMessageBox::ActionRole);
-        QPushButton* discard = box.addButton(QStringLiteral(u"不保存，退出"), QMessageBox::DestructiveRole);
+        QPushButton* discard =
+            box.addButton(window ? QStringLiteral(u"不保存，退出") : QStringLiteral(u"不保存"),
+                          QMessageBox::DestructiveRole);
         box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
         box.setDefaultButton(retry);
         box.exec();

@@ -70,6 +70,10 @@ public:
 
     // A press of a system-wide hot key: the click on its button.
     void WMHotKey(HotKey key);
+    // Another video, from the video panel's menu or from a later start: a typed cue and files that missed
+    // their last change are settled first, as for a close, and then it opens as the first did. Where the
+    // user chooses to stay, nothing changes.
+    void openAnother(const QString& path);
 
     QFrame* Panel1;  // the window's whole face, every control on it
     QLabel* Label5;  // logo
@@ -124,8 +128,10 @@ private:
     void showTypedCue();
     void reportError(const QString& message);
     bool askYesNo(const QString& question);
-    bool typedCueSettled();
-    bool filesWrittenOrGivenUp();
+    // What the window is about to leave behind: the whole run, or the open video.
+    enum class Leaving { Window, Video };
+    bool typedCueSettled(Leaving leaving);
+    bool filesWrittenOrGivenUp(Leaving leaving);
 
     MediaPlayer& m_player;
     QWidget* m_videoWidget;

@@ -52,8 +52,13 @@ void VideoAudio::playerChanged()
 {
     // The player opens the file on threads of its own, which hold up the GUI thread on a machine with few
     // cores; reading beside them would only add to it, and the envelope takes seconds anyway: the reading
-    // waits until the player has the file.
-    if (!m_waiting.isEmpty() && (!m_player.readPosition().text.isEmpty() || m_player.openFailed()))
+    // waits until the player has the file. A file the player cannot open holds nothing to read, and one
+    // that never opens (a pipe no one writes to) would hold a reading thread that the next open waits on.
+    if (m_waiting.isEmpty())
+        return;
+    if (m_player.openFailed())
+        m_waiting.clear();
+    else if (!m_player.readPosition().text.isEmpty())
         start();
 }
 

@@ -29,7 +29,7 @@ VideoOpener::VideoOpener(MediaPlayer& player, SubtitleNames& names, DocumentPair
 
 void VideoOpener::OpenButtonClick()
 {
-    const QString path = m_chooseFile();
+    const QString path = chooseFile();
     if (!path.isEmpty())
         open(path);
 }

@@ -24,6 +24,8 @@ public:
 
     // Asks for the video file; cancelling changes nothing.
     void OpenButtonClick();
+    // Asks for a video file; empty when the user cancels.
+    QString chooseFile() const { return m_chooseFile(); }
     // Opens the chosen file. A failure ends the open where it happened, without a
     // message, and the open button stays enabled so the user can try again. Only a folder
     // where a subtitle file belongs is reported: every save would fail on it.

@@ -2,9 +2,12 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "app/AudioModule.h"
 #include "app/CheckCommand.h"
@@ -66,24 +69,36 @@ void answerHelpAndVersion(int argc, char** argv)
     }
 }
 
+// Said on standard error; where that is no terminal (started from the desktop's menu, say) no one reads
+// it there, so it is shown in a box as well.
+[[noreturn]] void refuseCommandLine(const char* program, const QString& message)
+{
+    std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));
+    if (!isatty(fileno(stderr)))
+        QMessageBox::critical(nullptr, QStringLiteral("Subwright"), message);
+    std::exit(2);
+}
+
 // The video named on the command line, as an absolute path; empty when none is named.
-// A wrong command line is answered on the terminal and ends the process.
+// A wrong command line is refused, and the process ends.
 QString videoFromCommandLine(const QCoreApplication& app, const char* program)
 {
     QCommandLineParser parser;
     describeCommandLine(parser);
-    parser.process(app);
+    if (!parser.parse(app.arguments()))
+        refuseCommandLine(program, parser.errorText());
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return {};
     const QFileInfo video(files.first());
-    const char* problem = files.size() > 1  ? "只能打开一个视频文件"
-                          : !video.isFile() ? "找不到视频文件"
-                                            : nullptr;
-    if (problem) {
-        std::fprintf(stderr, "%s: %s: %s\n", program, problem, qPrintable(files.join(u' ')));
-        std::exit(2);
-    }
+    // Anything else that is there goes to the player, a pipe too: it may yet be written to.
+    const QString problem = files.size() > 1      ? QStringLiteral(u"只能打开一个视频文件")
+                            : !video.exists()     ? QStringLiteral(u"找不到视频文件")
+                            : video.isDir()       ? QStringLiteral(u"这是文件夹，不是视频文件")
+                            : !video.isReadable() ? QStringLiteral(u"没有读取视频文件的权限")
+                                                  : QString();
+    if (!problem.isEmpty())
+        refuseCommandLine(program, problem + QStringLiteral(": ") + files.join(u' '));
     return video.absoluteFilePath();
 }
 
@@ -101,7 +116,7 @@ int main(int argc, char** argv)
     StartLog(DefaultLogPath());
     qCInfo(LogApp).noquote() << "Cuewright" << QCoreApplication::applicationVersion() << "started";
     const QString video = videoFromCommandLine(app, argv[0]);
-    // A second start brings the running window to the front and ends; the video it names is not opened.
+    // A second start brings the running window to the front, hands over the video it names and ends.
     SingleInstance instance;
     if (!instance.claim()) {
         if (QGuiApplication::platformName() == QLatin1String("wayland") && activationToken.isEmpty())
@@ -109,7 +124,7 @@ int main(int argc, char** argv)
                          "Cuewright is already running, but its window cannot be brought to the front: "
                          "under Wayland the desktop allows that only with the activation token of a "
                          "start it launched, and this start has none (XDG_ACTIVATION_TOKEN).\n");
-        return instance.summonRunning(activationToken) ? 0 : 1;
+        return instance.summonRunning(activationToken, video) ? 0 : 1;
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Subwright"));
     // The desktop matches the window to its entry (and so its icon) by this name.
@@ -129,7 +144,12 @@ int main(int argc, char** argv)
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
     const Termination termination(form.documents());
-    instance.onSummon([&form](const QByteArray& token) { BringToFront(form, token); });
+    instance.onSummon([&form](const QByteArray& token, const QString& handedOver) {
+        BringToFront(form, token);
+        // After the answer to the later start: the open may ask questions, which wait for the user.
+        if (!handedOver.isEmpty())
+            QTimer::singleShot(0, &form, [&form, handedOver] { form.openAnother(handedOver); });
+    });
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())

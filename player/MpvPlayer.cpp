@@ -97,6 +97,9 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : QObject(parent
 {
     m_fileWatch.setInterval(1000);
     connect(&m_fileWatch, &QTimer::timeout, this, &MpvPlayer::checkFile);
+    m_openWatch.setSingleShot(true);
+    m_openWatch.setInterval(m_options.openGiveUpMs);
+    connect(&m_openWatch, &QTimer::timeout, this, &MpvPlayer::giveUpOpening);
 }
 
 MpvPlayer::~MpvPlayer()
@@ -212,6 +215,7 @@ void MpvPlayer::setUrl(const QString& path)
         return;
     }
     setFile(Loading{});
+    m_openWatch.start();
     // Paused before loading, so the file stands at its first frame once it is open.
     setPaused(true);
     notifyChange();
@@ -509,6 +513,8 @@ void MpvPlayer::setFile(File file)
         m_fileWatch.start();
     else
         m_fileWatch.stop();
+    if (!std::holds_alternative<Loading>(m_file))
+        m_openWatch.stop();
 }
 
 MpvPlayer::Loading MpvPlayer::loadingFile() const
@@ -548,6 +554,9 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         setFile(loadingFile());
         break;
     case MPV_EVENT_FILE_LOADED: {
+        // Only a file given up on is Failed while mpv loads: mpv has been told to stop it.
+        if (std::holds_alternative<Failed>(m_file))
+            break;
         const Loading from = loadingFile();
         const QFileInfo file(m_path);
         Loaded next;
@@ -688,6 +697,18 @@ void MpvPlayer::checkFile()
         loaded->warning = QStringLiteral(u"视频文件已被改动，画面可能不对");
     if (loaded->warning != before)
         notifyChange();
+}
+
+void MpvPlayer::giveUpOpening()
+{
+    if (!std::holds_alternative<Loading>(m_file))
+        return;
+    // mpv's stop ends the open where it waits; the next file then opens as usual.
+    const char* command[] = {"stop", nullptr};
+    m_lib->mpv_command_async(mpv(), 0, command);
+    setFile(Failed{QStringLiteral(u"%1 秒仍未打开，已放弃：可能是管道或无响应的磁盘")
+                       .arg(m_options.openGiveUpMs / 1000.0)});
+    notifyChange();
 }
 
 void MpvPlayer::describeOpened(const mpv_event& event)

@@ -18,6 +18,10 @@
 
 class MpvVideoWidget;
 
+// A file still opening after this long never will: a pipe that no one writes to, a disk that does not
+// answer. mpv would wait on it for good.
+constexpr int OpenGiveUpMs = 10000;
+
 struct MpvPlayerOptions {
     // Off: frames are decoded and dropped (vo=null). On: they go to an MpvVideoWidget.
     bool video = true;
@@ -25,6 +29,8 @@ struct MpvPlayerOptions {
     bool audio = true;
     // The libmpv to load when the first file opens.
     const char* library = MpvLibraryName;
+    // How long a file may take to open before the player gives up on it.
+    int openGiveUpMs = OpenGiveUpMs;
 };
 
 // MediaPlayer on libmpv. Every read answers from state kept up to date by mpv's
@@ -160,6 +166,7 @@ private:
     int seekTo(Loaded& file, double seconds);  // mpv's error code
     void seekOrThrow(double seconds);
     void checkFile();
+    void giveUpOpening();
     QString playStateText() const;
     int loadFile();  // mpv's error code
     void videoParamsChanged(const mpv_event_property& property);
@@ -179,6 +186,8 @@ private:
     File m_file;
     // Looks at the loaded file once a second; runs exactly while the file is Loaded.
     QTimer m_fileWatch;
+    // Gives up on the file given to setUrl() should it still be loading when this runs out.
+    QTimer m_openWatch;
     // mpv's pause, as last set or observed: it belongs to mpv, not to a file, and goes on across loads.
     bool m_paused = true;
     double m_speed = 1;  // mpv's speed, as last set: like pause, it goes on across loads

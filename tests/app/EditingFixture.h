@@ -103,9 +103,9 @@ protected:
         EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
     }
 
-    // F9 and F10 at these positions, the text typed, Enter.
-    void commitCue(double start, const char* startString, double end, const char* endString,
-                   const QString& text)
+    // F9 and F10 at these positions, the text typed; not committed.
+    void typeCue(double start, const char* startString, double end, const char* endString,
+                 const QString& text)
     {
         player.position = start;
         player.positionString = QString::fromLatin1(startString);
@@ -114,6 +114,13 @@ protected:
         player.positionString = QString::fromLatin1(endString);
         form.WMHotKey(HotKey::F10);
         form.InputEdit->setText(text);
+    }
+
+    // F9 and F10 at these positions, the text typed, Enter.
+    void commitCue(double start, const char* startString, double end, const char* endString,
+                   const QString& text)
+    {
+        typeCue(start, startString, end, endString, text);
         QTest::keyClick(form.InputEdit, Qt::Key_Return);
     }
 

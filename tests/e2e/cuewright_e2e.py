@@ -220,10 +220,10 @@ def app_env(workdir):
 class App:
     """The built app, started with a settings folder of its own."""
 
-    def __init__(self, binary, workdir):
+    def __init__(self, binary, workdir, *args):
         self.env = app_env(workdir)
         self.log = open(os.path.join(workdir, "app.log"), "wb")
-        self.process = subprocess.Popen([binary], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([binary, *args], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = find_window("Subwright")
 
     # Parts of the window, relative to it: the video panel's inside, and the two mark buttons.

@@ -2,7 +2,7 @@
 manager's hints, the title row drawn without overlaps, Qt's own texts in Chinese) and a video
 named on the command line opening as one chosen in the file dialog does.
 
-Usage: test_desktop.py PROGRAM command_line|window|open_argument"""
+Usage: test_desktop.py PROGRAM command_line|refused_in_a_box|pipe|window|open_argument"""
 
 import os
 import subprocess
@@ -22,8 +22,44 @@ def start(program, work, *args):
     return subprocess.Popen([program, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
+def on_terminal(program, *args):
+    """Runs the program with its standard error on a terminal (a pseudo-terminal), as from a shell; returns
+    its exit code and what it wrote there."""
+    ours, theirs = os.openpty()
+    try:
+        done = subprocess.run([program, *args], stdout=subprocess.DEVNULL, stderr=theirs, timeout=30)
+    finally:
+        os.close(theirs)
+    said = b""
+    while True:
+        try:
+            chunk = os.read(ours, 4096)
+        except OSError:  # the terminal's other end is closed: all is read
+            break
+        if not chunk:
+            break
+        said += chunk
+    os.close(ours)
+    return done.returncode, said.decode()
+
+
+def refusals(work):
+    """Command lines refused before a window opens, each with what the refusal names and says."""
+    missing = os.path.join(work, "missing.mp4")
+    folder = os.path.join(work, "clips.mp4")
+    os.makedirs(folder, exist_ok=True)
+    cases = [([missing], missing, "找不到视频文件"), (["a.mp4", "b.mp4"], "b.mp4", "只能打开一个视频文件"),
+             (["--no-such-option"], "no-such-option", ""), ([folder], folder, "这是文件夹，不是视频文件")]
+    if os.geteuid() != 0:  # file modes do not stop root
+        unreadable = os.path.join(work, "locked.mp4")
+        e2e.make_clip(unreadable, seconds=1)
+        os.chmod(unreadable, 0)
+        cases.append(([unreadable], unreadable, "没有读取视频文件的权限"))
+    return cases
+
+
 def command_line(program, work):
-    """--help and --version answer on the terminal without a display; a wrong command line is refused."""
+    """--help and --version answer on the terminal without a display; a wrong command line is refused there."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     version = run(program, "--version", env=env, timeout=30)
     assert version.returncode == 0 and version.stdout == "Cuewright 6.0\n", version
@@ -31,11 +67,50 @@ def command_line(program, work):
     assert usage.returncode == 0, usage
     for text in ("--help", "--version", "FILE"):
         assert text in usage.stdout, usage.stdout
-    # Refused before a window opens, naming what was wrong.
-    missing = os.path.join(work, "missing.mp4")
-    for args, named in (([missing], missing), (["a.mp4", "b.mp4"], "b.mp4"), (["--no-such-option"], "no-such-option")):
-        refused = run(program, *args, timeout=30)
-        assert refused.returncode != 0 and named in refused.stderr, (args, refused)
+    # On a terminal, the refusal is said there alone: no window, no box waits for an answer.
+    for args, named, says in refusals(work):
+        code, said = on_terminal(program, *args)
+        assert code == 2 and named in said and says in said, (args, code, said)
+
+
+def refused_in_a_box(program, work):
+    """Started where standard error is no terminal (the desktop's menu), a refusal is shown in a box as well;
+    the program ends once it is answered."""
+    for args, named, says in refusals(work):
+        errors = os.path.join(work, "stderr.txt")
+        with open(errors, "wb") as f:
+            process = subprocess.Popen([program, *args], env=e2e.app_env(work), stdout=subprocess.DEVNULL,
+                                       stderr=f)
+        try:
+            box = e2e.wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--pid", str(process.pid)).stdout.split(),
+                               what=f"the box refusing {args}")[0]
+            assert run("xdotool", "getwindowname", box).stdout.strip() == "Subwright"
+            assert process.poll() is None, "ended before the box was answered"
+            e2e.focus(box)
+            e2e.key("Return")
+            assert process.wait(e2e.DEADLINE) == 2, process.returncode
+        finally:
+            e2e.stop(process)
+        with open(errors, encoding="utf-8") as f:
+            said = f.read()
+        assert named in said and says in said, (args, said)
+
+
+def pipe(program, work):
+    """A pipe named on the command line that no one writes to is given up on after the player's wait, said
+    in the log, and the open button then opens another video."""
+    fifo = os.path.join(work, "never.mp4")
+    os.mkfifo(fifo)
+    clip = os.path.join(work, "clip.mp4")
+    e2e.make_clip(clip, seconds=3)
+    app = e2e.App(program, work, fifo)
+    try:
+        log = os.path.join(work, "state", "Cuewright", "cuewright.log")
+        e2e.wait_for_file(log, f"cannot play {fifo} : 10 秒仍未打开，已放弃".encode(), what="the open given up on")
+        app.open_video(clip)
+        assert app.process.poll() is None
+    finally:
+        app.close()
 
 
 def geometry(window):
@@ -142,5 +217,6 @@ if __name__ == "__main__":
     program, case = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="cuewright-desktop-")
     os.chdir(work)
-    {"command_line": command_line, "window": window, "open_argument": open_argument}[case](program, work)
+    {"command_line": command_line, "refused_in_a_box": refused_in_a_box, "pipe": pipe, "window": window,
+     "open_argument": open_argument}[case](program, work)
     print(f"desktop {case} ok")

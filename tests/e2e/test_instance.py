@@ -1,8 +1,8 @@
 """One running program per user, under a window manager as on a desktop: a second start brings the
-running window to the front and ends, a lock left by a killed run does not stop the next start, and a hot
-key that another program holds is told in a message box at start.
+running window to the front and ends, a video it names opens there, a lock left by a killed run does not
+stop the next start, and a hot key that another program holds is told in a message box at start.
 
-Usage: test_instance.py PROGRAM KEYPROBE KEYHOLDER second_start|after_kill|held_key
+Usage: test_instance.py PROGRAM KEYPROBE KEYHOLDER second_start|hand_over|after_kill|held_key
 Runs on a display of its own (scripts/own-display.sh), where it starts the window manager."""
 
 import os
@@ -63,6 +63,40 @@ def second_start(program, probe, work):
         stop(first, other)
 
 
+def hand_over(program, probe, work):
+    """A later start's video opens in the running window as the first does, named by an absolute path or a
+    relative one: the continue question is asked beside an existing subtitle file."""
+    first = start(program, work, "first")
+    try:
+        window = e2e.find_window("Subwright")
+        clip = os.path.join(work, "one.mp4")
+        e2e.make_clip(clip, seconds=3)
+        second = subprocess.Popen([program, clip], env=e2e.app_env(work), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        assert second.wait(e2e.DEADLINE) == 0, second.returncode
+        log = os.path.join(work, "state", "Cuewright", "cuewright.log")
+        e2e.wait_for_file(log, f"opened {clip} ".encode(), what="the handed-over video to open")
+        other = os.path.join(work, "two.mp4")
+        e2e.make_clip(other, seconds=3)
+        kept = b"1\r\n00:00:01,000 --> 00:00:02,000\r\nold\r\n\r\n"
+        with open(os.path.join(work, "two.srt"), "wb") as f:
+            f.write(kept)
+        third = subprocess.Popen([program, os.path.relpath(other, work)], cwd=work, env=e2e.app_env(work),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert third.wait(e2e.DEADLINE) == 0, third.returncode
+        box = e2e.wait_for(lambda: next((w for w in app_windows(first) if w != window), None),
+                           what="the continue question for the handed-over video")
+        e2e.focus(box)
+        e2e.key("Return")  # Yes: go on with its file
+        e2e.wait_gone(box, "the continue question")
+        e2e.wait_for_file(log, f"opened {other} ".encode(), what="the second handed-over video to open")
+        with open(os.path.join(work, "two.srt"), "rb") as f:
+            assert f.read() == kept
+        assert first.poll() is None, "the running program ended"
+    finally:
+        stop(first)
+
+
 def after_kill(program, probe, work):
     crashed = start(program, work, "crashed")
     e2e.find_window("Subwright")
@@ -110,7 +144,7 @@ def main(program, probe, holder, case):
         if case == "held_key":
             held_key(program, holder, work)
         else:
-            {"second_start": second_start, "after_kill": after_kill}[case](program, probe, work)
+            {"second_start": second_start, "hand_over": hand_over, "after_kill": after_kill}[case](program, probe, work)
     finally:
         stop(wm)
     print(f"{case}: ok")

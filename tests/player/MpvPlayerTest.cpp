@@ -11,6 +11,8 @@
 #include <cmath>
 #include <tuple>
 
+#include <sys/stat.h>
+
 #include "support/QtPrint.h"
 
 #include <QTest>
@@ -436,6 +438,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"Truncated", TestVideo::Truncated, u"不是能识别的音视频格式，或文件已损坏"},
                       BadInput{"Vanished", TestVideo::Missing, u"文件不存在"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe no one writes to never finishes opening: the player gives up on it and the next file opens.
+TEST(MpvOpenGiveUpTest, APipeThatNeverOpensIsGivenUpAndTheNextFileOpens)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("never.mp4")));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    MpvPlayerOptions options = MpvPlayer::Headless;
+    options.openGiveUpMs = 500;
+    MpvPlayer player(options);
+    player.setUrl(QFile::decodeName(pipe));
+    player.stop();
+    EXPECT_EQ(player.status(), QStringLiteral(u"正在打开…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.openFailed(); }, Deadline))
+        << player.status().toStdString();
+    EXPECT_EQ(player.status(), QStringLiteral(u"无法播放：0.5 秒仍未打开，已放弃：可能是管道或无响应的磁盘"));
+    EXPECT_NE(player.playState(), MediaPlayer::PlayStatePlaying);
+
+    player.setUrl(TestVideoPath(TestVideo::Clip));
+    player.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == MpvPlayer::Stopped; }, Deadline))
+        << player.status().toStdString();
+    EXPECT_FALSE(player.openFailed());
+    EXPECT_EQ(player.readPosition().text, QStringLiteral("00:00"));
+}
 
 // The log says which file was opened, how long it is and its codec, why a file cannot play, and
 // what mpv itself warned of.
