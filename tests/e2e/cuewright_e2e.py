@@ -59,10 +59,13 @@ def wait_for(predicate, timeout=DEADLINE, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def find_window(name, timeout=DEADLINE, only_visible=True):
+def find_window(name, timeout=DEADLINE, only_visible=True, pid=None):
+    """A window with that title; with `pid`, one of that process's: a program that has just ended may still
+    have its window listed for a moment, until the server has seen its connection close."""
     def search():
         visible = ["--onlyvisible"] if only_visible else []
-        out = run("xdotool", "search", *visible, "--name", f"^{name}$", check=False).stdout.split()
+        owner = ["--all", "--pid", str(pid)] if pid else []  # every condition, not any
+        out = run("xdotool", "search", *visible, *owner, "--name", f"^{name}$", check=False).stdout.split()
         return out[0] if out else None
     return wait_for(search, timeout, f"window {name}")
 
@@ -224,7 +227,7 @@ class App:
         self.env = app_env(workdir)
         self.log = open(os.path.join(workdir, "app.log"), "wb")
         self.process = subprocess.Popen([binary, *args], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        self.window = find_window("Subwright")
+        self.window = find_window("Subwright", pid=self.process.pid)
 
     # Parts of the window, relative to it: the video panel's inside, and the two mark buttons.
     PANEL = (32 + 20, 107 + 20, 300, 260)
