@@ -430,14 +430,15 @@ void TForm1::createTransport()
     m_markSettings = std::make_unique<MarkSettings>(m_styleStore, *m_cycle);
     // The shot changes are looked for only where a delivery profile will use them.
     m_markSettings->onTimingProfile([this](const TimingProfile* profile) { m_audio->setFindShots(profile); });
-    m_transport = new TransportKeys(this, m_player, *m_cycle, [this] {
+    m_transport = new TransportKeys(this, m_player, *m_cycle, m_styleStore, [this] {
         m_typedPreview->start();  // marks taken back end the typed cue's preview
         m_cycle->showStatus();
     });
     // F8 goes back to the last commit: the marks made since are no longer there to take back.
     connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
     m_videoPanelMenu = new VideoPanelMenu(
-        m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player, *m_markSettings, this);
+        m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player, *m_markSettings,
+        m_styleStore, this);
     // The open button serves the first video only; the next ones open from here.
     auto* openAnotherEntry = new QAction(QStringLiteral(u"打开另一个视频…"), m_videoPanelMenu);
     openAnotherEntry->setObjectName(QStringLiteral("OpenAnotherEntry"));
@@ -609,6 +610,8 @@ void TForm1::FormShow()
     RunReported([this](const QString& message) { reportError(message); },
                 [this] { m_style.StyleStartup(m_docs.cues().firstCueFormattedLine(), m_styleStore); });
     m_style.setDefaultPair();
+    RunReported([this](const QString& message) { reportError(message); },
+                [this] { m_style.StartNewFiles(m_styleStore); });
 }
 
 void TForm1::BitBtn1Click()

@@ -4,34 +4,61 @@
 
 #include "app/ErrorBox.h"
 #include "app/TransportKeys.h"
+#include "app/TransportKeysDialog.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/MarkPlacement.h"
 #include "capture/MarkSettings.h"
 #include "player/MediaPlayer.h"
+#include "style/KeptStyle.h"
 #include "subtitles/TimingRules.h"
 
-VideoPanelMenu::VideoPanelMenu(const GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
-                               const TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
-                               QWidget* parent)
-    : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks)
+VideoPanelMenu::VideoPanelMenu(GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
+                               TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
+                               const StyleStore& store, QWidget* parent)
+    : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks), m_store(store)
 {
     setObjectName(QStringLiteral("VideoPanelMenu"));
-    if (hotKeys && hotKeys->desktopGivesTriggers()) {
-        for (const HotKey key : AllHotKeys) {
-            QAction* entry = addAction(QString());  // the trigger is shown as the desktop gives it
-            connect(entry, &QAction::triggered, this, [pressHotKey, key] { pressHotKey(key); });
-            m_hotKeyEntries << entry;
-        }
-        addSeparator();
-    }
+    addHotKeyEntries(std::move(pressHotKey));
     addActions(transport.actions());
+    addTransportKeysEntry(transport);
     addSeparator();
     m_speed = addAction(QString());  // shows the speed; the keys above change it
     m_speed->setEnabled(false);
     addSeparator();
     addMarkSettings(marks);
+    addKeepStyleEntry();
     connect(this, &QMenu::aboutToShow, this, [this] { showState(); });
     showState();
+}
+
+void VideoPanelMenu::addHotKeyEntries(std::function<void(HotKey)> pressHotKey)
+{
+    for (const HotKey key : AllHotKeys) {
+        QAction* entry = addAction(QString());  // the trigger is shown as the desktop gives it
+        connect(entry, &QAction::triggered, this, [pressHotKey, key] { pressHotKey(key); });
+        m_hotKeyEntries << entry;
+    }
+    addSeparator();
+}
+
+void VideoPanelMenu::addTransportKeysEntry(TransportKeys& transport)
+{
+    m_transportKeys = addAction(QStringLiteral(u"设置播放控制键[&K]…"));
+    connect(m_transportKeys, &QAction::triggered, this, [this, &transport] {
+        auto* dialog = new TransportKeysDialog(transport, m_hotKeys, parentWidget());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+}
+
+void VideoPanelMenu::addKeepStyleEntry()
+{
+    m_keepStyle = addAction(QStringLiteral(u"新文件沿用上次保存的样式[&S]"));
+    m_keepStyle->setCheckable(true);
+    connect(m_keepStyle, &QAction::triggered, this, [this](bool on) {
+        RunReported(parentWidget(), [this, on] { SetKeepStyle(m_store, on); });
+        showState();
+    });
 }
 
 void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
@@ -76,13 +103,16 @@ void VideoPanelMenu::addMarkSettings(MarkSettings& marks)
 
 void VideoPanelMenu::showState()
 {
-    for (int i = 0; i < m_hotKeyEntries.size(); ++i) {  // entries only with hot keys
+    for (int i = 0; i < m_hotKeyEntries.size(); ++i) {
         const HotKey key = AllHotKeys[std::size_t(i)];
-        const QString focusOnly =
-            m_hotKeys->focusOnlyReason().isEmpty() ? QString() : QStringLiteral(u"（仅本窗口活动时）");
+        const QString focusOnly = !m_hotKeys || m_hotKeys->focusOnlyReason().isEmpty()
+                                      ? QString()
+                                      : QStringLiteral(u"（仅本窗口活动时）");
+        const QString trigger = m_hotKeys ? m_hotKeys->trigger(key) : QString::fromLatin1(HotKeyName(key));
         m_hotKeyEntries[i]->setText(
-            QStringLiteral("%1\t%2%3").arg(HotKeyDescription(key), m_hotKeys->trigger(key), focusOnly));
+            QStringLiteral("%1\t%2%3").arg(HotKeyDescription(key), trigger, focusOnly));
     }
+    m_keepStyle->setChecked(KeepStyle(m_store));
     m_speed->setText(QStringLiteral(u"当前速度：%1 倍").arg(m_player.speed(), 0, 'f', 1));
     for (QAction* choice : m_reactionTimes)
         choice->setChecked(choice->data().toInt() == m_marks.reactionTime());

@@ -1,5 +1,6 @@
 #include "style/CurrentStyle.h"
 
+#include "style/KeptStyle.h"
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
 
@@ -38,6 +39,9 @@ void CurrentStyle::StyleStartup(const QString& firstCueLine, const StyleStore& s
 
 void CurrentStyle::LoadStyleFromDocument(const QString& firstCueLine, const StyleStore& store)
 {
+    // A new file that started with the kept style has no cue to read it from yet: the fields hold it.
+    if (firstCueLine.isEmpty() && m_customStyleActive && KeepStyle(store))
+        return;
     // Filled on a copy, so a damaged colour still leaves the fields read before it in place.
     StyleFields loaded = m_fields;
     try {
@@ -52,5 +56,21 @@ void CurrentStyle::LoadStyleFromDocument(const QString& firstCueLine, const Styl
 void CurrentStyle::followDocument(const QString& firstCueLine, const StyleStore& store)
 {
     LoadStyleFromDocument(firstCueLine, store);
+    choosePair();
+}
+
+void CurrentStyle::StartNewFiles(const StyleStore& store)
+{
+    m_customStyleActive = false;
+    if (!KeepStyle(store))
+        return;
+    StyleFields kept = m_fields;
+    if (LoadSavedCustomStyle(kept, store)) {
+        m_customStyleActive = true;
+    } else {
+        LoadDefaultStyleFields(kept, store);
+        kept.isDefault = true;
+    }
+    setFields(kept);
     choosePair();
 }

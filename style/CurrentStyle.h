@@ -34,6 +34,10 @@ public:
     void LoadStyleFromDocument(const QString& firstCueLine, const StyleStore& store);
     // That, and the pair follows: the document's custom pair, or else the default pair.
     void followDocument(const QString& firstCueLine, const StyleStore& store);
+    // New files start: they carry no custom style, unless the user chose to keep the style saved
+    // last, which then becomes the fields, the pair and the files' style. A damaged stored colour
+    // throws ConversionError and leaves the files without the custom style.
+    void StartNewFiles(const StyleStore& store);
 
 private:
     void choosePair();

@@ -37,7 +37,7 @@ void Reopen::OfferExistingSubtitle()
     } else {
         // Nothing the user made before is overwritten.
         RotateBackups(m_names);
-        m_style.setCustomStyleActive(false);
+        startNewFiles();
     }
 }
 
@@ -56,10 +56,16 @@ void Reopen::continueFile()
     // A style that cannot be read leaves the pair as it is, as a cue-text edit would; a file
     // without cues has no style, and goes on as a new file would.
     if (m_docs.cues().cues().empty())
-        m_style.setCustomStyleActive(false);
+        startNewFiles();
     else
         RunDropped(LogStyle(),
                    [this] { m_style.followDocument(m_docs.cues().firstCueFormattedLine(), m_store); });
+}
+
+// A damaged stored style is no reason to stop the open: the files go on without the custom style.
+void Reopen::startNewFiles()
+{
+    RunDropped(LogStyle(), [this] { m_style.StartNewFiles(m_store); });
 }
 
 // No file is written meanwhile: the files stay as they are until the first change.

@@ -46,6 +46,7 @@ public:
 
 private:
     void loadFile();
+    void startNewFiles();
 
     const SubtitleNames& m_names;
     CueMarks& m_marks;

@@ -1,6 +1,7 @@
 #include "app/hotkeys/GlobalHotKeys.h"
 
 #include <QGuiApplication>
+#include <QKeyCombination>
 #include <QString>
 
 #include "app/hotkeys/FocusHotKeys.h"
@@ -35,6 +36,11 @@ QString GlobalHotKeys::trigger(HotKey key) const
 QString GlobalHotKeys::focusOnlyReason() const
 {
     return {};
+}
+
+bool GlobalHotKeys::heldElsewhere(QKeyCombination)
+{
+    return false;
 }
 
 const char* HotKeyName(HotKey key)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyCombination;
 class QString;
 class QWidget;
 
@@ -34,6 +35,9 @@ public:
     // Why the keys act only while a window of this program is active; empty while they act system-wide (or
     // before the desktop has answered).
     virtual QString focusOnlyReason() const;
+    // Whether another program (the desktop's own key bindings, as a rule) has taken key system-wide, so
+    // that it never reaches this program's windows; false where that cannot be known.
+    virtual bool heldElsewhere(QKeyCombination key);
     // Called on the GUI thread whenever trigger or focusOnlyReason may have changed: a desktop answers
     // after the claim, and its user may change a trigger at any time.
     void onChange(std::function<void()> handler) { m_onChange = std::move(handler); }

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 #include <QGuiApplication>
+#include <QKeyCombination>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -34,11 +35,48 @@ xcb_keysym_t keysymOf(HotKey key)
     return XK_VoidSymbol;
 }
 
-// Every keycode that gives the key's symbol on the current keyboard map; usually one.
-std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, HotKey key)
+// The symbol of a key as Qt names it; none for the keys no binding of a desktop uses.
+xcb_keysym_t keysymOf(Qt::Key key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return XK_F1 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return XK_a + (key - Qt::Key_A);
+    if (key >= Qt::Key_Space && key <= Qt::Key_ydiaeresis)
+        return static_cast<xcb_keysym_t>(key);  // Latin-1: the symbol is the character
+    static const std::pair<Qt::Key, xcb_keysym_t> named[] = {
+        {Qt::Key_Escape, XK_Escape}, {Qt::Key_Tab, XK_Tab},        {Qt::Key_Backspace, XK_BackSpace},
+        {Qt::Key_Return, XK_Return}, {Qt::Key_Enter, XK_KP_Enter}, {Qt::Key_Insert, XK_Insert},
+        {Qt::Key_Delete, XK_Delete}, {Qt::Key_Pause, XK_Pause},    {Qt::Key_Print, XK_Print},
+        {Qt::Key_Home, XK_Home},     {Qt::Key_End, XK_End},        {Qt::Key_Left, XK_Left},
+        {Qt::Key_Up, XK_Up},         {Qt::Key_Right, XK_Right},    {Qt::Key_Down, XK_Down},
+        {Qt::Key_PageUp, XK_Prior},  {Qt::Key_PageDown, XK_Next},
+    };
+    for (const auto& [qt, symbol] : named)
+        if (qt == key)
+            return symbol;
+    return XK_VoidSymbol;
+}
+
+uint16_t modifiersOf(Qt::KeyboardModifiers modifiers)
+{
+    uint16_t mask = 0;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        mask |= XCB_MOD_MASK_1;
+    if (modifiers & Qt::MetaModifier)
+        mask |= XCB_MOD_MASK_4;
+    return mask;
+}
+
+// Every keycode that gives the symbol on the current keyboard map; usually one.
+std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t symbol)
 {
     std::vector<xcb_keycode_t> codes;
-    if (xcb_keycode_t* list = xcb_key_symbols_get_keycode(symbols, keysymOf(key))) {
+    if (xcb_keycode_t* list = xcb_key_symbols_get_keycode(symbols, symbol)) {
         for (const xcb_keycode_t* code = list; *code != XCB_NO_SYMBOL; ++code)
             codes.push_back(*code);
         std::free(list);
@@ -75,7 +113,11 @@ std::vector<HotKey> X11HotKeys::claim(QWidget* window, std::function<void(HotKey
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
     std::vector<HotKey> held;
     for (HotKey key : AllHotKeys) {
-        if (!grab(key, keycodesOf(symbols, key))) {
+        const std::vector<xcb_keycode_t> codes = keycodesOf(symbols, keysymOf(key));
+        if (grab(m_root, codes, 0)) {
+            for (xcb_keycode_t code : codes)
+                m_grabs.push_back({key, code});
+        } else {
             ReportUnclaimedHotKey(key);
             held.push_back(key);
         }
@@ -93,7 +135,7 @@ void X11HotKeys::release()
         return;
     qApp->removeNativeEventFilter(this);
     for (const Grab& grab : m_grabs)
-        ungrab(grab.code);
+        ungrab(m_root, grab.code, 0);
     xcb_flush(m_connection);
     m_grabs.clear();
     m_held.clear();
@@ -101,12 +143,29 @@ void X11HotKeys::release()
     m_claimed = false;
 }
 
-bool X11HotKeys::grab(HotKey key, const std::vector<xcb_keycode_t>& codes)
+bool X11HotKeys::heldElsewhere(QKeyCombination key)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+    const std::vector<xcb_keycode_t> codes = keycodesOf(symbols, keysymOf(key.key()));
+    xcb_key_symbols_free(symbols);
+    if (codes.empty())
+        return false;
+    const uint16_t modifiers = modifiersOf(key.keyboardModifiers());
+    if (!grab(root, codes, modifiers))
+        return true;
+    for (xcb_keycode_t code : codes)
+        ungrab(root, code, modifiers);
+    xcb_flush(m_connection);
+    return false;
+}
+
+bool X11HotKeys::grab(xcb_window_t root, const std::vector<xcb_keycode_t>& codes, uint16_t modifiers)
 {
     std::vector<xcb_void_cookie_t> cookies;
     for (xcb_keycode_t code : codes) {
         for (uint16_t locks : LockCombinations)
-            cookies.push_back(xcb_grab_key_checked(m_connection, false, m_root, locks, code,
+            cookies.push_back(xcb_grab_key_checked(m_connection, false, root, modifiers | locks, code,
                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     // Every cookie is checked, or its error would stay queued on Qt's connection.
@@ -118,19 +177,16 @@ bool X11HotKeys::grab(HotKey key, const std::vector<xcb_keycode_t>& codes)
         }
     }
     // A key that works only in some lock states would puzzle more than one that is plainly unavailable.
-    for (xcb_keycode_t code : codes) {
-        if (granted)
-            m_grabs.push_back({key, code});
-        else
-            ungrab(code);
-    }
+    if (!granted)
+        for (xcb_keycode_t code : codes)
+            ungrab(root, code, modifiers);
     return granted;
 }
 
-void X11HotKeys::ungrab(xcb_keycode_t code)
+void X11HotKeys::ungrab(xcb_window_t root, xcb_keycode_t code, uint16_t modifiers)
 {
     for (uint16_t locks : LockCombinations)
-        xcb_ungrab_key(m_connection, code, m_root, locks);
+        xcb_ungrab_key(m_connection, code, root, modifiers | locks);
 }
 
 bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

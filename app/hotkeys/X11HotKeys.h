@@ -16,6 +16,8 @@ public:
 
     std::vector<HotKey> claim(QWidget* window, std::function<void(HotKey)> onPress) override;
     void release() override;
+    // Tried with a grab of its own, given back at once.
+    bool heldElsewhere(QKeyCombination key) override;
 
 private:
     struct Grab {
@@ -23,9 +25,10 @@ private:
         xcb_keycode_t code;
     };
 
-    // Grabs every keycode of key with each lock combination; false, with nothing left grabbed, when refused.
-    bool grab(HotKey key, const std::vector<xcb_keycode_t>& codes);
-    void ungrab(xcb_keycode_t code);
+    // Grabs every keycode with the modifiers and each lock combination; false, with nothing left grabbed,
+    // when refused.
+    bool grab(xcb_window_t root, const std::vector<xcb_keycode_t>& codes, uint16_t modifiers);
+    void ungrab(xcb_window_t root, xcb_keycode_t code, uint16_t modifiers);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     xcb_connection_t* m_connection;

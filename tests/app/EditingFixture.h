@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "MessageBoxAnswerer.h"
 #include "app/Unit1.h"
 #include "app/VideoOpener.h"
 #include "app/hotkeys/GlobalHotKeys.h"
@@ -24,43 +25,6 @@
 #include "subtitles/DocumentPair.h"
 #include "support/FakePlayer.h"
 #include "support/QtPrint.h"
-
-// Answers every message box that opens while it lives, after noting its text and default
-// button: `answer` gets the box and clicks, types or closes it.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(std::function<void(QMessageBox*)> answer) : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || box == m_answering)
-                    continue;
-                texts << box->text();
-                defaults << box->standardButton(box->defaultButton());
-                m_answering = box;
-                m_answer(box);
-                m_answering = nullptr;
-            }
-        });
-        m_timer.start();
-    }
-
-    // Enter takes the default button.
-    static MessageBoxAnswerer pressEnter()
-    {
-        return MessageBoxAnswerer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
-    }
-
-    QStringList texts;
-    QList<QMessageBox::StandardButton> defaults;
-
-private:
-    std::function<void(QMessageBox*)> m_answer;
-    QMessageBox* m_answering = nullptr;
-    QTimer m_timer;
-};
 
 // What the file holds once the window's saves have landed.
 inline QByteArray readBytes(TForm1& window, const QString& path)

@@ -5,13 +5,16 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 
+#include "MessageBoxAnswerer.h"
 #include "WindowFixture.h"
 #include "app/TransportKeys.h"
+#include "app/TransportKeysDialog.h"
 #include "app/VideoPanelMenu.h"
 #include "capture/CaptureState.h"
 #include "capture/MarkSettings.h"
@@ -79,14 +82,13 @@ TEST_F(TransportTest, EveryKeyActsWhileTheCueTextBoxHasTheFocusAndTypesNothing)
         double speed;
         QString call;
     };
-    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
     const Case cases[] = {
         {"Ctrl+P while playing", Qt::Key_P, Qt::ControlModifier, true, 1, "pause"},
         {"Ctrl+P while paused", Qt::Key_P, Qt::ControlModifier, false, 1, "play"},
         {"Alt+Left", Qt::Key_Left, Qt::AltModifier, true, 1, "seek 18"},
         {"Alt+Right", Qt::Key_Right, Qt::AltModifier, true, 1, "seek 22"},
-        {"Alt+Shift+Left", Qt::Key_Left, altShift, true, 1, "seek 10"},
-        {"Alt+Shift+Right", Qt::Key_Right, altShift, false, 1, "seek 30"},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier, true, 1, "seek 10"},
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier, false, 1, "seek 30"},
         {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier, true, 1.5, speedCall(1.4)},
         {"Ctrl+Equal", Qt::Key_Equal, Qt::ControlModifier, true, 1, speedCall(1.1)},
         {"Ctrl+Plus", Qt::Key_Plus, Qt::ControlModifier, true, 1, speedCall(1.1)},
@@ -330,8 +332,17 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
 
 TEST_F(TransportTest, TheVideoPanelMenuListsEveryKeyAndActsAsTheKeyDoes)
 {
-    EXPECT_TRUE(form.videoPanelMenu().hotKeyEntries().isEmpty())
-        << "hot keys fixed on their buttons have no entries";
+    emit form.videoPanelMenu().aboutToShow();
+    QStringList hotKeys;
+    for (const QAction* entry : form.videoPanelMenu().hotKeyEntries())
+        hotKeys << entry->text();
+    EXPECT_EQ(hotKeys, (QStringList{QStringLiteral(u"本句起始时间\tF9"), QStringLiteral(u"本句终止时间\tF10"),
+                                    QStringLiteral(u"修改\tF7"), QStringLiteral(u"继续\tF8")}));
+    at(12, "00:12");
+    form.videoPanelMenu().hotKeyEntries()[0]->trigger();
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:12,000")) << "the F9 entry took the start";
+    QTest::keyClick(form.InputEdit, Qt::Key_Escape);
+    player.calls.clear();
     for (const TransportKey& key : TransportKeyTable()) {
         SCOPED_TRACE(key.caption.toStdString());
         QAction* entry = menuEntry(key.caption);
@@ -350,6 +361,118 @@ TEST_F(TransportTest, TheVideoPanelMenuListsEveryKeyAndActsAsTheKeyDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.videoPanelMenu().isVisible(); }, Deadline));
     EXPECT_EQ(form.videoPanelMenu().speedEntry()->text(), QStringLiteral(u"当前速度：0.9 倍"));
     form.videoPanelMenu().close();
+}
+
+// The keys dialog, opened from the menu, on the real settings store: each key pressed in a row's box
+// becomes that row's key and is stored, a taken one is refused with a message and changes nothing.
+TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
+{
+    form.videoPanelMenu().transportKeysEntry()->trigger();
+    auto* dialog = form.findChild<TransportKeysDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialog->keyBoxes().size(), TransportKeyTable().size());
+    QKeySequenceEdit* back10 = dialog->keyBoxes()[3];
+    ASSERT_EQ(back10->objectName(), QStringLiteral("srtKeyBack10"));
+    const QKeySequence altDown(Qt::ALT | Qt::Key_Down);
+    EXPECT_EQ(back10->keySequence(), altDown);
+    const auto stored = [this] {
+        return QSettings(store.location(), QSettings::IniFormat).value(QStringLiteral("srtKeyBack10"));
+    };
+    const auto pressIn = [](QWidget* box, QKeyCombination key) {
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+    };
+
+    hotKeys.desktopKeys = {Qt::ALT | Qt::SHIFT | Qt::Key_Left};
+    struct Refused {
+        QKeyCombination key;
+        const char16_t* says;
+    };
+    const Refused refused[] = {
+        {Qt::Key_F9, u"F9 已是热键（本句起始时间）。"},
+        {Qt::CTRL | Qt::Key_P, u"Ctrl+P 已用于“暂停/继续播放”。"},
+        {Qt::CTRL | Qt::Key_Plus, u"Ctrl++ 已用于“加快 0.1 倍”。"},  // the second key of one entry
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Left, u"Alt+Shift+Left 已被桌面或其他程序占用，按下时本程序收不到。"},
+        {Qt::Key_A, u"A 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::SHIFT | Qt::Key_Up, u"Shift+Up 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::Key_Home, u"Home 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::CTRL | Qt::Key_C, u"Ctrl+C 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::CTRL | Qt::Key_Left, u"Ctrl+Left 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::CTRL | Qt::Key_Return, u"Ctrl+Return 用于输入和编辑文字，不能用作播放控制键。"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(QKeySequence(r.key).toString().toStdString());
+        MessageBoxAnswerer answerer = MessageBoxAnswerer::pressEnter();
+        pressIn(back10, r.key);
+        EXPECT_EQ(answerer.texts, QStringList{QString::fromUtf16(r.says)});
+        EXPECT_EQ(back10->keySequence(), altDown);
+        EXPECT_EQ(form.transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
+        EXPECT_FALSE(stored().isValid());
+    }
+
+    // Tab goes on to the next control, as in any dialog: it is no key to choose.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->keyBoxes()[2]->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(dialog->keyBoxes()[2]->hasFocus());
+    EXPECT_EQ(form.transport().actions()[2]->shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Right)});
+
+    // A free key: stored, shown, and it seeks where the old one no longer does.
+    {
+        MessageBoxAnswerer answerer = MessageBoxAnswerer::pressEnter();
+        pressIn(back10, Qt::ALT | Qt::Key_PageDown);
+        EXPECT_EQ(answerer.texts, QStringList{});
+    }
+    EXPECT_EQ(stored(), QStringLiteral("Alt+PgDown"));
+    EXPECT_EQ(back10->keySequence(), QKeySequence(Qt::ALT | Qt::Key_PageDown));
+    dialog->close();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    at(20, "00:20");
+    player.calls.clear();
+    press(Qt::Key_PageDown, Qt::AltModifier);
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(player.calls, QStringList{"seek 10"});
+    emit form.videoPanelMenu().aboutToShow();
+    EXPECT_EQ(menuEntry(QStringLiteral(u"后退 10 秒"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_PageDown));
+
+    // The old key is free again for another entry; a window made afresh reads both.
+    form.videoPanelMenu().transportKeysEntry()->trigger();
+    dialog = form.findChild<TransportKeysDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    pressIn(dialog->keyBoxes()[4], Qt::ALT | Qt::Key_Down);
+    pressIn(dialog->keyBoxes()[0], QKeyCombination(Qt::Key_Pause));  // types nothing, moves nothing
+    EXPECT_EQ(QSettings(store.location(), QSettings::IniFormat).value(QStringLiteral("srtKeyPauseResume")),
+              QStringLiteral("Pause"));
+    {
+        FakePlayer otherPlayer;
+        TForm1 other{otherPlayer, nullptr, nullptr, store};
+        EXPECT_EQ(other.transport().actions()[3]->shortcuts(),
+                  QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_PageDown)});
+        EXPECT_EQ(other.transport().actions()[4]->shortcuts(), QList<QKeySequence>{altDown});
+    }
+
+    // Its default back: the stored key goes, and the default is refused while another entry has it.
+    auto* reset = dialog->findChild<QPushButton*>(QStringLiteral("srtKeyBack10Default"));
+    ASSERT_NE(reset, nullptr);
+    {
+        MessageBoxAnswerer answerer = MessageBoxAnswerer::pressEnter();
+        reset->click();
+        EXPECT_EQ(answerer.texts, QStringList{QStringLiteral(u"Alt+Down 已用于“前进 10 秒”。")});
+        EXPECT_EQ(stored(), QStringLiteral("Alt+PgDown"));
+        dialog->findChild<QPushButton*>(QStringLiteral("srtKeyOn10Default"))->click();
+        reset->click();
+        EXPECT_EQ(answerer.texts.size(), 1);
+    }
+    EXPECT_EQ(stored(), QString());
+    EXPECT_EQ(form.transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
+    EXPECT_EQ(form.transport().actions()[4]->shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Up)});
+    EXPECT_EQ(dialog->keyBoxes()[3]->keySequence(), altDown);
+    dialog->close();
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ public:
         return given == m_triggers.end() ? GlobalHotKeys::trigger(key) : given->second;
     }
     QString focusOnlyReason() const override { return m_focusOnlyReason; }
+    // The keys the desktop has bound for itself.
+    QList<QKeyCombination> desktopKeys;
+    bool heldElsewhere(QKeyCombination key) override { return desktopKeys.contains(key); }
 
 private:
     std::function<void(HotKey)> m_onPress;

@@ -104,6 +104,16 @@ def focus(window):
                              f"{last['ask'].stderr.strip()!r}") from None
 
 
+def start_openbox():
+    """openbox on this display with the configuration Debian ships, as a desktop user starting it has it;
+    returns its process once it manages windows."""
+    wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout,
+             what="the window manager")
+    return wm
+
+
 def key(*keys):
     run("xdotool", "key", "--clearmodifiers", *keys)
 

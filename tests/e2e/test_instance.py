@@ -14,13 +14,6 @@ import tempfile
 import cuewright_e2e as e2e
 
 
-def start_window_manager():
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    e2e.wait_for(lambda: "window id" in e2e.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout,
-                 what="the window manager")
-    return wm
-
-
 def active_window():
     return e2e.run("xdotool", "getactivewindow", check=False).stdout.strip()
 
@@ -139,7 +132,7 @@ def held_key(program, holder, work):
 
 def main(program, probe, holder, case):
     work = tempfile.mkdtemp(prefix="cuewright-instance-")
-    wm = start_window_manager()
+    wm = e2e.start_openbox()
     try:
         if case == "held_key":
             held_key(program, holder, work)

@@ -1,5 +1,6 @@
-"""The transport keys with the real app and player, in one run: a pause between F9 and F10 leaves the
-paused time out of the cue; at half speed a wall-clock gap makes a cue half as long; a seek of 10 s before
+"""The transport keys with the real app and player, in one run under openbox with the configuration Debian
+ships: the pause key is changed in the keys dialog (another entry's key refused with a message, then Pause
+taken and stored); a pause between F9 and F10 leaves the paused time out of the cue; at half speed a wall-clock gap makes a cue half as long; a seek of 10 s before
 F9 starts the cue 10 s later; Escape after F10 writes nothing and the next cue commits as ever; a
 reaction time of 300 ms, chosen in the video panel's menu, puts both marks 300 ms before where the same
 presses put them without it. The cue text typed holds letters, minus, equals, plus and digits, which the
@@ -40,6 +41,7 @@ class Session:
         self.plain = os.path.join(work, "NoFormattalk.srt")
         self.formatted = os.path.join(work, "talk.srt")
         self.config = os.path.join(work, "config", "Cuewright", "Cuewright.conf")
+        self.pause = "ctrl+p"
 
     def cues(self):
         return e2e.read_srt(self.plain)[1]
@@ -71,7 +73,7 @@ class Session:
 
     def stand_at(self, seconds):
         """Paused, seeks back to 0 by 10 s steps, then on by 2 s steps: the position is exactly `seconds`."""
-        e2e.key(*["alt+shift+Left"] * 5)
+        e2e.key(*["alt+Down"] * 5)
         e2e.key(*["alt+Right"] * (seconds // 2))
         self.still(self.app.PANEL, f"the picture at {seconds} s")
 
@@ -81,10 +83,10 @@ def pause_between_marks(s):
     f9_before, _ = e2e.timed_key("F9")
     playing_seen = s.app.wait_for_playback()
     user_pace(playing_seen, HOLD)
-    pause_before, _ = e2e.timed_key("ctrl+p")
+    pause_before, _ = e2e.timed_key(s.pause)
     still_seen = s.still(s.app.PANEL, "the picture to stand paused")
     user_pace(still_seen, PAUSE)
-    resume_before, _ = e2e.timed_key("ctrl+p")
+    resume_before, _ = e2e.timed_key(s.pause)
     resume_seen = s.app.wait_for_playback()
     user_pace(resume_seen, HOLD)
     f10_before, _ = e2e.timed_key("F10")
@@ -122,7 +124,7 @@ def half_speed(s):
 
 def seek_before_start(s, enter_before):
     """Cue 3: back to the normal speed, 10 s on, then F9: the cue starts 10 s after where playback was."""
-    e2e.key("ctrl+0", "alt+shift+Right")
+    e2e.key("ctrl+0", "alt+Up")
     s.still(BOXES, "the boxes after the commit")
     f9_before, f9_seen = s.marked("F9")
     user_pace(f9_before, HOLD)
@@ -171,14 +173,43 @@ def escape_after_end(s):
     print(f"escape: files untouched, then cue 4 of {length:.3f} s within [{earliest:.3f}, {latest:.3f}] s")
 
 
-def choose_reaction_time(s):
-    """The video panel's menu, by a right click and keys: the reaction times by their letter, the fourth: 300 ms."""
+def app_windows(s):
+    return e2e.run("xdotool", "search", "--onlyvisible", "--pid", str(s.app.process.pid), check=False).stdout.split()
+
+
+def open_menu(s):
+    """The video panel's menu, by a right click; a popup: it grabs the keys, it takes no focus."""
     x, y = s.app.on_screen(s.app.PANEL)[:2]
     e2e.run("xdotool", "mousemove", str(x + 100), str(y + 100), "click", "3")
-    def menu():
-        mine = e2e.run("xdotool", "search", "--onlyvisible", "--pid", str(s.app.process.pid), check=False).stdout
-        return any(w != s.app.window for w in mine.split())
-    e2e.wait_for(menu, what="the video panel's menu")  # a popup: it grabs the keys, it takes no focus
+    e2e.wait_for(lambda: any(w != s.app.window for w in app_windows(s)), what="the video panel's menu")
+
+
+def change_pause_key(s):
+    """The keys dialog from the menu, its first box (the pause) focused: Ctrl+0, the normal speed's key, is
+    refused with a message and nothing stored; Pause becomes the key and is stored; the dialog closed as
+    openbox closes a window."""
+    open_menu(s)
+    e2e.key("k")
+    dialog = s.app.dialog("the keys dialog")
+    e2e.key("ctrl+0")
+    refusal = e2e.wait_for(lambda: next((w for w in app_windows(s) if w not in (s.app.window, dialog)), None),
+                           what="the message refusing Ctrl+0")
+    e2e.wait_for_focus(refusal, "the message refusing Ctrl+0")
+    e2e.key("Return")
+    e2e.wait_gone(refusal, "the message refusing Ctrl+0")
+    e2e.wait_for_focus(dialog, "the keys dialog")
+    assert not os.path.exists(s.config) or b"srtKeyPauseResume" not in open(s.config, "rb").read()
+    e2e.key("Pause")
+    e2e.wait_for_file(s.config, b"srtKeyPauseResume=Pause")
+    e2e.key("alt+F4")
+    e2e.wait_gone(dialog, "the keys dialog")
+    e2e.focus(s.app.window)
+    s.pause = "Pause"
+
+
+def choose_reaction_time(s):
+    """The video panel's menu, by keys: the reaction times by their letter, the fourth: 300 ms."""
+    open_menu(s)
     e2e.key("r", "Down", "Down", "Down", "Return")
     e2e.wait_for_file(s.config, b"srtReactionTime=300")
     e2e.focus(s.app.window)
@@ -186,11 +217,11 @@ def choose_reaction_time(s):
 
 def marks_at(s, start, end, text, count):
     """Paused, F9 at exactly `start` seconds, paused again, F10 at exactly `end`; the cue committed."""
-    e2e.key("ctrl+p")
+    e2e.key(s.pause)
     s.still(s.app.PANEL, "the picture to stand paused")
     s.stand_at(start)
     s.marked("F9")  # plays on from there
-    e2e.key("ctrl+p")
+    e2e.key(s.pause)
     s.still(s.app.PANEL, "the picture to stand paused")
     s.stand_at(end)
     s.marked("F10")
@@ -212,16 +243,19 @@ def reaction_time(s):
 
 
 def main(app_binary):
+    wm = e2e.start_openbox()
     s = Session(app_binary)
     try:
         s.app.open_video(s.video)
         e2e.focus(s.app.window)
+        change_pause_key(s)
         pause_between_marks(s)
         seek_before_start(s, half_speed(s))
         escape_after_end(s)
         reaction_time(s)
     finally:
         s.app.close()
+        e2e.stop(wm)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -327,3 +328,34 @@ TEST_F(X11HotKeysTest, KeyHeldByAnotherProgramIsNamedOnStderrAndReturnedAndTheOt
 }
 
 }  // namespace
+
+// A desktop's own binding (openbox sends the window to another desktop on Alt+Shift+Left) is a grab of
+// another client: the probe finds it, in any lock state, and leaves the key as it found it.
+TEST_F(X11HotKeysTest, AKeyAnotherProgramGrabbedIsFoundAndAFreeOneIsLeftFree)
+{
+    OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    ASSERT_TRUE(desktop.grabKey(XK_Left, XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT));
+    ASSERT_TRUE(desktop.grabKey(XK_Next, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_2));  // with Num Lock only
+    struct Case {
+        QKeyCombination key;
+        bool held;
+    };
+    const Case cases[] = {
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Left, true},
+        {Qt::CTRL | Qt::Key_PageDown, true},
+        {Qt::ALT | Qt::Key_Left, false},
+        {Qt::ALT | Qt::Key_Up, false},
+        {Qt::CTRL | Qt::Key_P, false},
+        {Qt::META | Qt::SHIFT | Qt::Key_Left, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        EXPECT_EQ(hotKeys->heldElsewhere(c.key), c.held);
+    }
+    // Probed twice, still free: the first probe gave its grab back.
+    EXPECT_FALSE(hotKeys->heldElsewhere(Qt::ALT | Qt::Key_Up));
+    OtherXClient later;
+    ASSERT_TRUE(later.connected());
+    EXPECT_TRUE(later.grabKey(XK_Up, XCB_MOD_MASK_1));
+}
