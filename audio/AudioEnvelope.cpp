@@ -37,7 +37,8 @@ public:
     int open(const AVFrame& frame, double startSeconds)
     {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        AVChannelLayout input;
+        // Empty, not garbage: copying into a layout first frees what it holds.
+        AVChannelLayout input{};
         if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&input, frame.ch_layout.nb_channels);
         else if (const int error = av_channel_layout_copy(&input, &frame.ch_layout); error < 0)
