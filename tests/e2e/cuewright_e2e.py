@@ -56,7 +56,8 @@ def wait_for(predicate, timeout=DEADLINE, what="condition"):
         if value:
             return value
         time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+    ended = ended_apps()  # an app that ended is the likeliest reason
+    raise AssertionError(f"timed out waiting for {what}" + (f"\n{ended}" if ended else ""))
 
 
 def find_window(name, timeout=DEADLINE, only_visible=True, pid=None):
@@ -230,6 +231,22 @@ def app_env(workdir):
                 XDG_CACHE_HOME=os.path.join(workdir, "cache"), XDG_RUNTIME_DIR=runtime_dir(workdir))
 
 
+# Every app started, so that a wait that failed can say which of them had ended, and how.
+_started = []
+
+
+def ended_apps():
+    """What each app started here that has ended said last, with its exit status."""
+    notes = []
+    for app in _started:
+        if app.process.poll() is not None:
+            app.log.flush()
+            with open(app.log.name, "rb") as f:
+                tail = f.read()[-2000:].decode(errors="replace")
+            notes.append(f"app {app.process.pid} ended with {app.process.returncode}; its output ends:\n{tail}")
+    return "\n".join(notes)
+
+
 class App:
     """The built app, started with a settings folder of its own."""
 
@@ -237,6 +254,7 @@ class App:
         self.env = app_env(workdir)
         self.log = open(os.path.join(workdir, "app.log"), "wb")
         self.process = subprocess.Popen([binary, *args], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        _started.append(self)
         self.window = find_window("Subwright", pid=self.process.pid)
 
     # Parts of the window, relative to it: the video panel's inside, and the two mark buttons.
