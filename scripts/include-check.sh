@@ -17,7 +17,7 @@ layers=(
   "style"
   "player"
   "audio"
-  "capture/CaptureState capture/TimeCode"
+  "capture/CaptureState capture/CaptureSession capture/TimeCode"
   "common"
 )
 above_everything=" tests bench fuzz "
