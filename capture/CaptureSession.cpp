@@ -140,7 +140,8 @@ void CaptureSession::reset(bool keysOpen)
     setEndText(ZeroTimeCode);
     m_marks.CueCount = 0;
     forgetMarks();
-    if (keysOpen || m_phase == CapturePhase::NoVideo)
+    // The cue list stays open over the new video, and the mark keys closed until it is left.
+    if ((keysOpen && !editing()) || m_phase == CapturePhase::NoVideo)
         m_phase = CapturePhase::Ready;
     shown();
 }

@@ -70,7 +70,7 @@ public:
     // mark keys open.
     void editCueList();
     void leaveCueList();
-    // A video was opened; the mark keys open where keysOpen.
+    // A video was opened; the mark keys open where keysOpen, unless the cue list is edited.
     void reset(bool keysOpen);
 
     // Told after every change of what the controls show.

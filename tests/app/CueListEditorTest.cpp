@@ -89,6 +89,24 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
 }
 
+// A video opened while the list is open leaves it open, and the mark keys with it closed until F8: F9
+// and F10 marked under the open list before, where Enter could not commit what they marked.
+TEST_F(CueListEditorTest, AVideoOpenedFromTheOpenListKeepsTheMarkKeysClosedUntilF8)
+{
+    form.WMHotKey(HotKey::F7);
+    openVideo();
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(form.session().editing());
+    EXPECT_FALSE(form.StartTimeButton->isEnabled());
+    EXPECT_FALSE(form.EndTimeButton->isEnabled());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,000"));
+
+    form.WMHotKey(HotKey::F8);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(form.StartTimeButton->isEnabled());
+    EXPECT_TRUE(form.EndTimeButton->isEnabled());
+}
+
 TEST_F(CueListEditorTest, ListShowsTheDocumentWithTheCaretAtItsEnd)
 {
     editTwoCues();
