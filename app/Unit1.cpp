@@ -23,6 +23,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/CaptureView.h"
 #include "app/ErrorBox.h"
 #include "app/FontOptionUnit.h"
 #include "app/HeldHotKeysBox.h"
@@ -187,17 +188,16 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
 
     createControls();
 
-    m_cycle = std::make_unique<CaptureCycle>(m_player, m_marks, m_edit, m_docs,
-                                             CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2,
-                                                             StartTimeButton, EndTimeButton, ReadingLabel},
-                                             m_style);
+    m_captureView = std::make_unique<CaptureView>(
+        m_session, CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton,
+                                   ReadingLabel});
+    m_cycle = std::make_unique<CaptureCycle>(m_player, m_session, m_edit, m_docs, m_style);
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(m_player, m_marks, m_edit, m_docs,
-                                               CueListControls{Panel3, UserRichEdit, Edit1, Edit2, InputEdit,
-                                                               Label1, StartTimeButton, EndTimeButton},
-                                               m_style, m_styleStore, [this] { m_cycle->showStatus(); });
+    m_editor = std::make_unique<CueListEditor>(m_player, m_session, m_edit, m_docs,
+                                               CueListControls{Panel3, UserRichEdit, InputEdit}, m_style,
+                                               m_styleStore, [this] { m_cycle->showStatus(); });
     m_reopen = std::make_unique<Reopen>(
-        m_names, m_marks, m_docs, *m_editor, m_style, m_styleStore, ReopenControls{Edit1, Edit2, Label1},
+        m_names, m_session, m_docs, *m_editor, m_style, m_styleStore,
         [this](const QString& question) { return askYesNo(question); },
         [this](const QString& notice) { m_cycle->setCaptureNotice(notice); });
     m_opener = std::make_unique<VideoOpener>(
@@ -275,8 +275,8 @@ void TForm1::createControls()
     }
     Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
     // In the free room under the status line.
-    m_timeline =
-        place(new TimelineStrip(m_player, m_marks, m_docs.cues(), Panel1), "TimelineStrip", 32, 450, 355, 26);
+    m_timeline = place(new TimelineStrip(m_player, m_session.marks(), m_docs.cues(), Panel1), "TimelineStrip",
+                       32, 450, 355, 26);
 
     Edit1 = timeBox(Panel1, "Edit1", 419);
     Edit2 = timeBox(Panel1, "Edit2", 563);
@@ -455,7 +455,8 @@ void TForm1::createTransport()
 
 void TForm1::scheduleTick()
 {
-    if (m_playerReleased || (m_player.playState() != MediaPlayer::PlayStatePlaying && !m_marks.SeekPending)) {
+    if (m_playerReleased ||
+        (m_player.playState() != MediaPlayer::PlayStatePlaying && !m_session.marks().SeekPending)) {
         Timer1->stop();
         refreshPositionDisplay();
         m_positionRefresh->stop();
@@ -528,11 +529,11 @@ void TForm1::WMHotKey(HotKey key)
         QGuiApplication::inputMethod()->reset();
     switch (key) {
     case HotKey::F9:
-        if (StartTimeButton->isEnabled())
+        if (m_session.marksOpen())
             StartTimeButton->click();
         break;
     case HotKey::F10:
-        if (EndTimeButton->isEnabled())
+        if (m_session.marksOpen())
             EndTimeButton->click();
         break;
     case HotKey::F7:
@@ -601,9 +602,8 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    m_marks.CueCount = 0;
-    m_marks.SeekPending = false;
-    m_edit.EditMode = false;
+    m_session.marks().CueCount = 0;
+    m_session.marks().SeekPending = false;
     m_style.setCustomStyleActive(false);
     // A damaged stored style, or settings that cannot be written, are reported once the window is up
     // (a box opened here would stand before it), yet the run still starts with the default style.
@@ -622,10 +622,9 @@ void TForm1::BitBtn1Click()
 
 void TForm1::showTypedCue()
 {
-    const bool typing = !StartTimeButton->isEnabled() && !EndTimeButton->isEnabled() && !m_edit.EditMode;
-    if (typing && !InputEdit->text().isEmpty())
-        m_preview->typing(TrimBlanks(Edit1->text()), TrimBlanks(Edit2->text()),
-                          FormattedCueLine(m_style.pair(), InputEdit->text(), m_style.CustomStyleActive()));
+    if (m_session.phase() == CapturePhase::Typing && !m_session.cueText().isEmpty())
+        m_preview->typing(TrimBlanks(m_session.startText()), TrimBlanks(m_session.endText()),
+                          FormattedCueLine(m_style.pair(), m_session.cueText(), m_style.CustomStyleActive()));
     else
         m_preview->typingEnded();
     wakeTick();  // the cues shown may change sooner now
@@ -698,7 +697,7 @@ void TForm1::openAnother(const QString& path)
     if (m_playerReleased || !typedCueSettled(Leaving::Video) || !filesWrittenOrGivenUp(Leaving::Video))
         return;
     InputEdit->clear();  // given up, where it was not committed
-    if (m_edit.EditMode)
+    if (m_session.editing())
         ContinueButton->click();  // back to capture, where the open leaves the window
     m_opener->open(path);
 }
@@ -714,16 +713,16 @@ QString leavingQuestion(bool window)
 // user stays.
 bool TForm1::typedCueSettled(Leaving leaving)
 {
-    if (m_edit.EditMode || InputEdit->text().isEmpty())
+    if (m_session.editing() || m_session.cueText().isEmpty())
         return true;
     const bool window = leaving == Leaving::Window;
     QMessageBox box(
         QMessageBox::Question, QStringLiteral("Subwright"),
-        QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n%2").arg(InputEdit->text(), leavingQuestion(window)),
+        QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n%2").arg(m_session.cueText(), leavingQuestion(window)),
         QMessageBox::NoButton, this);
     // Committed as Enter would, which needs both marks.
     QPushButton* commit = nullptr;
-    if (!StartTimeButton->isEnabled() && !EndTimeButton->isEnabled()) {
+    if (m_session.phase() == CapturePhase::Typing) {
         commit = box.addButton(QStringLiteral(u"提交这一句"), QMessageBox::AcceptRole);
         box.setDefaultButton(commit);
     }
@@ -733,7 +732,7 @@ bool TForm1::typedCueSettled(Leaving leaving)
     box.exec();
     if (commit && box.clickedButton() == commit) {
         RunReported(this, [this] { m_cycle->InputEditKeyDown(Qt::Key_Return); });
-        return InputEdit->text().isEmpty();  // a mark found missing keeps the text, and the window
+        return m_session.cueText().isEmpty();  // a mark found missing keeps the text, and the window
     }
     return box.clickedButton() == discard;
 }

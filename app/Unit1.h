@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "capture/CaptureSession.h"
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/CueListWidget.h"
@@ -13,6 +14,7 @@
 
 class AudioModule;
 class CaptureCycle;
+class CaptureView;
 class CueListEditor;
 class GlobalHotKeys;
 class MarkSettings;
@@ -48,7 +50,8 @@ public:
 
     // The capture state, one group per concern.
     SubtitleNames& names() { return m_names; }
-    CueMarks& marks() { return m_marks; }
+    CueMarks& marks() { return m_session.marks(); }
+    CaptureSession& session() { return m_session; }
     EditState& editState() { return m_edit; }
     DocumentPair& documents() { return m_docs; }
     CaptureCycle& capture() { return *m_cycle; }
@@ -139,11 +142,12 @@ private:
     bool m_focusOnlyTold = false;  // that the hot keys act only while the window is active
     const StyleStore& m_styleStore;
     SubtitleNames m_names;
-    CueMarks m_marks;
+    CaptureSession m_session;
     EditState m_edit;
     DocumentPair m_docs;
     CurrentStyle m_style;
     std::unique_ptr<TFontOptionForm> m_fontOptions;  // goes before the style it shows
+    std::unique_ptr<CaptureView> m_captureView;
     std::unique_ptr<CaptureCycle> m_cycle;
     std::unique_ptr<CueListEditor> m_editor;
     std::unique_ptr<Reopen> m_reopen;

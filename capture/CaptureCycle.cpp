@@ -1,14 +1,12 @@
 #include "capture/CaptureCycle.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "audio/ShotAnalysis.h"
+#include "capture/CaptureSession.h"
 #include "capture/CaptureState.h"
 #include "capture/MarkPlacement.h"
 #include "capture/TimeCode.h"
@@ -18,7 +16,6 @@
 #include "style/CurrentStyle.h"
 #include "subtitles/DocumentPair.h"
 #include "subtitles/ReopenText.h"
-#include "subtitles/ShownLines.h"
 #include "subtitles/TimingRules.h"
 
 namespace {
@@ -44,14 +41,6 @@ constexpr long double FrameRounding = 1e-6L;
 // keeps a length in its time codes.
 constexpr long double ShortestCue = 0.001L;
 
-// The timer does this many times a frame: an unchanged text is not set again, and the label is
-// sized where it is painted.
-void setTextIfChanged(QLabel* label, const QString& text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
 long long Milliseconds(long double seconds)
 {
     return std::llround(seconds * 1000);
@@ -75,26 +64,16 @@ QString MarkText(long double mark, long double pressed, const QString& pressedTe
 }
 }  // namespace
 
-CaptureCycle::CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
-                           CaptureControls controls, const CurrentStyle& style)
-    : m_player(player), m_marks(marks), m_edit(edit), m_docs(docs), m_ui(controls), m_style(style)
+CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureSession& session, const EditState& edit,
+                           DocumentPair& docs, const CurrentStyle& style)
+    : m_player(player),
+      m_session(session),
+      m_marks(session.marks()),
+      m_edit(edit),
+      m_docs(docs),
+      m_style(style)
 {
-    // The cue text is one line of each file: a break pasted, dropped or composed into the box
-    // would split the cue block and leave the two documents out of step.
-    QObject::connect(m_ui.InputEdit, &QLineEdit::textChanged, m_ui.InputEdit,
-                     [box = m_ui.InputEdit](const QString& text) {
-                         if (!HasLineBreak(text))
-                             return;
-                         const qsizetype caret = JoinLineBreaks(text.left(box->cursorPosition())).size();
-                         box->setText(JoinLineBreaks(text));
-                         box->setCursorPosition(static_cast<int>(caret));
-                     });
-    if (m_ui.ReadingLabel) {
-        m_ui.ReadingLabel->setTextFormat(Qt::RichText);
-        m_ui.ReadingLabel->hide();
-        for (QLineEdit* box : {m_ui.InputEdit, m_ui.Edit1, m_ui.Edit2})
-            QObject::connect(box, &QLineEdit::textChanged, m_ui.ReadingLabel, [this] { showReading(); });
-    }
+    m_session.onBoxChanged([this] { showReading(); });
 }
 
 QString CaptureCycle::CurrentTimeCode()
@@ -113,15 +92,11 @@ MediaPlayer::PositionReading CaptureCycle::readForTimeCode()
     }
     const MediaPlayer::PositionReading position = m_player.readPosition();
     m_lastPositionString = position.text;
-    tidyBox(m_ui.Edit1);
-    tidyBox(m_ui.Edit2);
+    if (m_session.startText() == BareZeroText)
+        m_session.setStartText(ZeroTimeCode);
+    if (m_session.endText() == BareZeroText)
+        m_session.setEndText(ZeroTimeCode);
     return position;
-}
-
-void CaptureCycle::tidyBox(QLineEdit* box)
-{
-    if (box->text() == BareZeroText)
-        box->setText(ZeroTimeCode);
 }
 
 void CaptureCycle::showStatus()
@@ -133,12 +108,10 @@ void CaptureCycle::showStatus()
         if (!notice.isEmpty())
             status += NoticeSeparator + notice;
     }
-    const QString shown = m_ui.Label2->text();
+    const QString& shown = m_session.statusText();
     // Compared in place, so an unchanged status costs no new string at every tick.
-    if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status)) {
-        m_ui.Label2->setText(status + StatusPadding);
-        m_ui.Label2->adjustSize();
-    }
+    if (shown.size() != status.size() + StatusPadding.size() || !shown.startsWith(status))
+        m_session.setStatusText(status + StatusPadding);
 }
 
 void CaptureCycle::setCaptureNotice(const QString& notice)
@@ -153,7 +126,7 @@ void CaptureCycle::Timer1Timer()
     // Three time code reads; only the last one's text is shown, so the first two make none.
     readForTimeCode();
     if (!m_lastPositionString.isEmpty() && TimeCodeLength(readForTimeCode().text) == 12)
-        setTextIfChanged(m_ui.Label1, CurrentTimeCode());
+        m_session.setPositionText(CurrentTimeCode());
 
     if (loopArmed() && m_player.currentPosition() > loopTurnsAt()) {
         m_marks.NextCueStart = m_marks.CueEnd + NextCueOffset;
@@ -201,49 +174,48 @@ long double CaptureCycle::loopTurnsAt() const
 
 void CaptureCycle::StartTimeButtonClick()
 {
-    keepMarksBefore();
+    m_session.keepMarksBefore();
     setCaptureNotice(QString());
     // The first cue's rule is for the press that starts the video from its beginning; where it already
     // plays, or stands paused further on, the start is where the press found it, as for any other cue.
     const bool fromTheBeginning =
         m_player.playState() != MediaPlayer::PlayStatePlaying && m_player.currentPosition() <= 0;
     m_player.play();
-    const QString start = m_ui.Edit1->text();
+    const QString start = m_session.startText();
     if (fromTheBeginning && (TrimBlanks(start) == BareZeroText || start == ZeroTimeCode)) {
         m_marks.CueStart = placeMark(m_player.currentPosition(), 0, m_speech.startNear) + FirstCueOffset;
-        m_ui.Edit1->setText(FirstCueTimeCode);
+        m_session.setStartText(FirstCueTimeCode);
     } else {
         const QString pressedText = CurrentTimeCode();
         const long double pressed = m_player.currentPosition();
         // Not before the start the box offered before this cue's first mark (the cue before ends
         // there), unless the press is.
-        const QString offeredText = TrimBlanks(m_before->startText);
+        const QString offeredText = TrimBlanks(m_session.startTextBefore());
         const long double offered = IsTimeCode(offeredText) ? TimeCodeToSeconds(offeredText) : 0;
         m_marks.CueStart = startOnShot(placeMark(pressed, offered, m_speech.startNear));
-        m_ui.Edit1->setText(MarkText(m_marks.CueStart, pressed, pressedText));
+        m_session.setStartText(MarkText(m_marks.CueStart, pressed, pressedText));
     }
     // A start taken before the end of the cue before (sought back, or moved back by the reaction time)
     // loops to nothing until this cue has an end of its own.
-    if (!m_endTaken && m_marks.CueStart < m_marks.CueEnd)
+    if (!m_session.endTaken() && m_marks.CueStart < m_marks.CueEnd)
         m_marks.CueEnd = 0;
     // The cue's text can be typed while it plays, before its end is marked.
-    m_ui.InputEdit->setFocus();
+    m_session.startMarked();
 }
 
 void CaptureCycle::EndTimeButtonClick()
 {
-    keepMarksBefore();
-    m_endTaken = true;
+    m_session.keepMarksBefore();
     setCaptureNotice(QString());
     const long double pressed = m_player.currentPosition();
     const QString pressedText = CurrentTimeCode();
     m_marks.CueEnd = endOnShot(placeMark(pressed, m_marks.CueStart + ShortestCue, m_speech.endNear));
-    m_ui.Edit2->setText(MarkText(m_marks.CueEnd, pressed, pressedText));
+    m_session.setEndText(MarkText(m_marks.CueEnd, pressed, pressedText));
     // Until the player runs past the end, the next cue starts where this one ends: a commit
     // that comes first (a paused player, keys in one burst) must not send the player back.
     m_marks.NextCueStart = m_marks.CueEnd;
-    m_marks.NextCueStartText = m_ui.Edit2->text();
-    FocusCueText();
+    m_marks.NextCueStartText = m_session.endText();
+    m_session.endMarked();
 }
 
 long double CaptureCycle::placeMark(
@@ -290,7 +262,7 @@ long double CaptureCycle::startOnShot(long double start) const
     const long long snapped =
         SnapInToShot(*m_profile, ms, before ? before->end : 0, frameRate(), shotsNear(ms, ms));
     // A start marked anew after the end keeps before it.
-    if (snapped == ms || (m_endTaken && Seconds(snapped) >= m_marks.CueEnd))
+    if (snapped == ms || (m_session.endTaken() && Seconds(snapped) >= m_marks.CueEnd))
         return start;
     return Seconds(snapped);
 }
@@ -336,29 +308,26 @@ QString CaptureCycle::rulesBroken(int number, const QString& start, const QStrin
 
 void CaptureCycle::showReading()
 {
-    QLabel* label = m_ui.ReadingLabel;
-    if (!label)
-        return;
-    const QString text = m_ui.InputEdit->text();
-    if (!m_profile || text.isEmpty() || m_edit.EditMode) {
-        label->hide();
+    const QString& text = m_session.cueText();
+    if (!m_profile || text.isEmpty() || m_session.editing()) {
+        m_session.setReading(QString(), false);
         return;
     }
-    const QString start = TrimBlanks(m_ui.Edit1->text());
-    const QString end = TrimBlanks(m_ui.Edit2->text());
+    const QString start = TrimBlanks(m_session.startText());
+    const QString end = TrimBlanks(m_session.endText());
     const bool timed = MissingMarks(start, end).isEmpty();
     const long long startMs = timed ? Milliseconds(TimeCodeToSeconds(start)) : 0;
     const long long endMs = timed ? Milliseconds(TimeCodeToSeconds(end)) : 0;
     const CueReading reading = ReadCue(*m_profile, {text}, startMs, endMs, frameRate());
     const QString none = QStringLiteral(u"–");
-    label->setText(
+    m_session.setReading(
         QStringLiteral(u"%1 字/秒　最长行 %2 字　%3 秒")
             .arg(timed ? Figure(QString::number(reading.charsPerSecond, 'f', 1), reading.tooFast) : none,
                  Figure(QString::number(reading.longestLine), reading.lineTooLong),
                  timed ? Figure(QString::number(double(reading.durationMs) / 1000, 'f', 2),
                                 reading.tooShort || reading.tooLong)
-                       : none));
-    label->show();
+                       : none),
+        true);
 }
 
 void CaptureCycle::setReactionTime(int milliseconds)
@@ -366,70 +335,40 @@ void CaptureCycle::setReactionTime(int milliseconds)
     m_reaction = milliseconds / 1000.0L;
 }
 
-void CaptureCycle::keepMarksBefore()
-{
-    if (!m_before)
-        m_before = MarksBefore{m_marks.CueStart,         m_marks.CueEnd,     m_marks.NextCueStart,
-                               m_marks.NextCueStartText, m_ui.Edit1->text(), m_ui.Edit2->text()};
-}
-
 void CaptureCycle::CancelMarks()
 {
-    if (!m_before || m_edit.EditMode)
-        return;
-    const MarksBefore before = *m_before;
-    ForgetMarks();
-    m_marks.CueStart = before.cueStart;
-    m_marks.CueEnd = before.cueEnd;
-    m_marks.NextCueStart = before.nextCueStart;
-    m_marks.NextCueStartText = before.nextCueStartText;
-    m_ui.Edit1->setText(before.startText);
-    m_ui.Edit2->setText(before.endText);
-    m_ui.StartTimeButton->setEnabled(true);
-    m_ui.EndTimeButton->setEnabled(true);
-    setCaptureNotice(QString());
+    if (m_session.takeBackMarks())
+        setCaptureNotice(QString());
 }
 
 void CaptureCycle::ForgetMarks()
 {
-    m_before.reset();
-    m_endTaken = false;
-}
-
-void CaptureCycle::FocusCueText()
-{
-    if (!m_ui.EndTimeButton->isEnabled())
-        return;
-    m_ui.InputEdit->setFocus();
-    m_ui.StartTimeButton->setEnabled(false);
-    m_ui.EndTimeButton->setEnabled(false);
+    m_session.forgetMarks();
 }
 
 void CaptureCycle::InputEditKeyDown(int key)
 {
     // While the cue list is edited the boxes show the cue under the caret, not a new one.
-    const bool typing =
-        !m_ui.StartTimeButton->isEnabled() && !m_ui.EndTimeButton->isEnabled() && !m_edit.EditMode;
-    if (typing && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_ui.InputEdit->text().isEmpty())
+    const bool typing = m_session.phase() == CapturePhase::Typing;
+    if (typing && (key == Qt::Key_Return || key == Qt::Key_Enter) && !m_session.cueText().isEmpty())
         commit();
 }
 
 void CaptureCycle::commit()
 {
-    const QString start = TrimBlanks(m_ui.Edit1->text());
-    const QString end = TrimBlanks(m_ui.Edit2->text());
+    const QString start = TrimBlanks(m_session.startText());
+    const QString end = TrimBlanks(m_session.endText());
     // A time line that SRT readers cannot take would merge the cue into the one before it.
     // The text stays in the box and the marks can be taken anew.
     if (const QString missing = MissingMarks(start, end); !missing.isEmpty()) {
         qCInfo(LogCapture).noquote() << "nothing committed:" << missing;
         setCaptureNotice(missing);
-        m_ui.StartTimeButton->setEnabled(true);
-        m_ui.EndTimeButton->setEnabled(true);
+        m_session.commitRefused();
         return;
     }
     m_marks.CueCount += 1;
     ForgetMarks();
-    const QString text = m_ui.InputEdit->text();
+    const QString text = m_session.cueText();
     // Never refused: a cue that breaks a rule is kept as timed, and the status line says which.
     QString broken;
     if (m_profile) {
@@ -439,31 +378,17 @@ void CaptureCycle::commit()
     m_docs.AppendCueBlock(m_marks.CueCount, start, end, text, m_style.pair(), m_style.CustomStyleActive());
     if (!broken.isEmpty())
         setCaptureNotice(QStringLiteral(u"第 %1 句：%2").arg(m_marks.CueCount).arg(broken));
-    // Not clear(), which can be undone: the box's undo history would keep every cue of the session.
-    m_ui.InputEdit->setText(QString());
-    m_ui.Edit1->setText(m_marks.NextCueStartText);
-    m_ui.StartTimeButton->setEnabled(true);
-    m_ui.EndTimeButton->setEnabled(true);
-    m_ui.Edit2->setText(ZeroTimeCode);
+    m_session.committed(m_marks.NextCueStartText);
     m_marks.CueStart = m_marks.NextCueStart;
     m_player.setCurrentPosition(static_cast<double>(m_marks.NextCueStart));
     m_marks.ResumePosition = m_player.currentPosition();
-    m_marks.ResumeStartText = m_ui.Edit1->text();
-    m_marks.ResumeEndText = m_ui.Edit2->text();
+    m_marks.ResumeStartText = m_session.startText();
+    m_marks.ResumeEndText = m_session.endText();
     // The change's own save drops a failure; this one reports it. Capture goes on either way.
     m_docs.SaveFormattedFile();
 }
 
 void CaptureCycle::ResetCapture()
 {
-    m_ui.Label1->setText(ZeroTimeCode);
-    m_ui.Label1->adjustSize();
-    m_ui.Edit1->setText(ZeroTimeCode);
-    m_ui.Edit2->setText(ZeroTimeCode);
-    m_marks.CueCount = 0;
-    ForgetMarks();
-    if (m_docs.plain().isEmpty()) {
-        m_ui.StartTimeButton->setEnabled(true);
-        m_ui.EndTimeButton->setEnabled(true);
-    }
+    m_session.reset(m_docs.plain().isEmpty());
 }

@@ -8,9 +8,7 @@
 #include "capture/MarkPlacement.h"
 #include "player/MediaPlayer.h"
 
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
+class CaptureSession;
 class DocumentPair;
 class CurrentStyle;
 class ShotAnalysis;
@@ -18,27 +16,14 @@ struct TimingProfile;
 struct CueMarks;
 struct EditState;
 
-// The main window's controls that the capture cycle reads and writes.
-struct CaptureControls {
-    QLineEdit* Edit1 = nullptr;      // start box
-    QLineEdit* Edit2 = nullptr;      // end box
-    QLineEdit* InputEdit = nullptr;  // the cue's text
-    QLabel* Label1 = nullptr;        // current-position display
-    QLabel* Label2 = nullptr;        // status line
-    QAbstractButton* StartTimeButton = nullptr;
-    QAbstractButton* EndTimeButton = nullptr;
-    // Beside the cue's text: its reading speed, longest line and length while it is typed and a
-    // delivery profile is chosen; hidden otherwise. May be null.
-    QLabel* ReadingLabel = nullptr;
-};
-
 // Start mark, end mark, the looped preview and the commit, plus the time code read
 // from the player that all of them share. A commit puts the pair of the current style before the cue text.
+// What it marks and shows goes into the capture session, which the window's controls show.
 class CaptureCycle {
 public:
-    // It reads the edit state only: whether the cue list is being edited, and its notice.
-    CaptureCycle(MediaPlayer& player, CueMarks& marks, const EditState& edit, DocumentPair& docs,
-                 CaptureControls controls, const CurrentStyle& style);
+    // It reads the edit state only: the cue list's notice.
+    CaptureCycle(MediaPlayer& player, CaptureSession& session, const EditState& edit, DocumentPair& docs,
+                 const CurrentStyle& style);
 
     // The player's position as a time code; on the way it carries out a pending resume
     // and tidies the two boxes.
@@ -77,7 +62,6 @@ public:
     void ForgetMarks();
     // The notice of the capture cycle in the status line; empty: none.
     void setCaptureNotice(const QString& notice);
-    void FocusCueText();
     // A key went down in the cue text box; Enter commits the cue.
     void InputEditKeyDown(int key);
     // Called when a video is opened, after both documents have been emptied.
@@ -86,7 +70,6 @@ public:
 private:
     // CurrentTimeCode's reading of the player, with all it does on the way, but no time code made.
     MediaPlayer::PositionReading readForTimeCode();
-    void tidyBox(QLineEdit* box);
     bool loopArmed() const;
     // The preview loop's jump back is due once the player is past this position: the end mark, or
     // the moment after which a seek sent at the next tick could not stop the frame after it.
@@ -105,17 +88,15 @@ private:
     double frameRate() const;
     // The shot changes the rules can reach from a time in [fromMs, toMs].
     std::vector<long long> shotsNear(long long fromMs, long long toMs) const;
-    // Before the first mark of a cue, what CancelMarks() brings back.
-    void keepMarksBefore();
     // Where the mark of a press lands: the reaction time before it, or snapped to speech.
     long double placeMark(long double press, long double floor,
                           const std::function<std::optional<long double>(long double)>& boundaryNear) const;
 
     MediaPlayer& m_player;
+    CaptureSession& m_session;
     CueMarks& m_marks;
     const EditState& m_edit;
     DocumentPair& m_docs;
-    CaptureControls m_ui;
     const CurrentStyle& m_style;
     QString m_lastPositionString;
     long double m_reaction = 0;  // seconds
@@ -123,10 +104,4 @@ private:
     bool m_snapToSpeech = false;
     const TimingProfile* m_profile = nullptr;
     std::function<const ShotAnalysis*()> m_shots;
-    struct MarksBefore {
-        long double cueStart, cueEnd, nextCueStart;
-        QString nextCueStartText, startText, endText;
-    };
-    std::optional<MarksBefore> m_before;
-    bool m_endTaken = false;  // the end mark of the cue being made, not of the one before
 };

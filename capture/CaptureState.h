@@ -21,9 +21,8 @@ struct CueMarks {
     QString CaptureNotice;
 };
 
-// Correcting cues in the cue list.
+// Correcting cues in the cue list (whether it is edited is the capture session's phase).
 struct EditState {
-    bool EditMode = false;
     int EditLineIndex = 0;
     QString EditLineText;
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when the #include lines break the layers: a folder that includes a header of a folder above
 # it, or a file of cuewright_core (Qt Core only) that includes a header of another Qt module (widgets,
-# GUI) or a file of cuewright_gui. Tests, benchmarks and fuzz targets stand above everything.
+# GUI) or a file of cuewright_gui. The folders of qt_core_only include Qt Core's headers only, whatever
+# their target: their logic shows itself through a view of the folder above. Tests, benchmarks and fuzz
+# targets stand above everything.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -17,10 +19,11 @@ layers=(
   "style"
   "player"
   "audio"
-  "capture/CaptureState capture/TimeCode"
+  "capture/CaptureState capture/CaptureSession capture/TimeCode"
   "common"
 )
 above_everything=" tests bench fuzz "
+qt_core_only=" capture "
 
 declare -A level
 for i in "${!layers[@]}"; do
@@ -94,8 +97,12 @@ check() {
       header=${header:1:-1}
       local module=QtCore
       [[ $header == */* ]] && module=${header%%/*}
-      if [ -n "${core[$file]:-}" ] && { [ "$module" != QtCore ] || [ ! -e "$qt_core/${header#QtCore/}" ]; }; then
-        fail "$file:$number: a file of cuewright_core includes <$header>, which is not of Qt Core"
+      if [ "$module" != QtCore ] || [ ! -e "$qt_core/${header#QtCore/}" ]; then
+        if [ -n "${core[$file]:-}" ]; then
+          fail "$file:$number: a file of cuewright_core includes <$header>, which is not of Qt Core"
+        elif [[ $qt_core_only == *" ${file%%/*} "* ]]; then
+          fail "$file:$number: a file of ${file%%/*}/ includes <$header>, which is not of Qt Core"
+        fi
       fi
       ;;
   esac

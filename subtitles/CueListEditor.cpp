@@ -1,13 +1,12 @@
 #include "subtitles/CueListEditor.h"
 
-#include <QAbstractButton>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 
+#include "capture/CaptureSession.h"
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
@@ -19,11 +18,12 @@
 #include "subtitles/DocumentPair.h"
 #include "subtitles/ReopenText.h"
 
-CueListEditor::CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, DocumentPair& docs,
-                             CueListControls controls, CurrentStyle& style, const StyleStore& store,
-                             std::function<void()> statusChanged)
+CueListEditor::CueListEditor(MediaPlayer& player, CaptureSession& session, EditState& edit,
+                             DocumentPair& docs, CueListControls controls, CurrentStyle& style,
+                             const StyleStore& store, std::function<void()> statusChanged)
     : m_player(player),
-      m_marks(marks),
+      m_session(session),
+      m_marks(session.marks()),
       m_edit(edit),
       m_docs(docs),
       m_ui(controls),
@@ -46,9 +46,7 @@ void CueListEditor::EnterEditMode()
     m_ui.UserRichEdit->show();
     moveKeyboardTo(m_ui.UserRichEdit);
     m_mirror.moveCaretToEnd();
-    m_edit.EditMode = true;
-    m_ui.StartTimeButton->setEnabled(false);
-    m_ui.EndTimeButton->setEnabled(false);
+    m_session.editCueList();
     m_player.pause();
 }
 
@@ -57,14 +55,10 @@ void CueListEditor::ContinueButtonClick()
     m_player.setCurrentPosition(static_cast<double>(m_marks.ResumePosition));
     m_marks.CueStart = m_marks.ResumePosition;
     m_player.pause();
-    m_ui.Edit1->setText(m_marks.ResumeStartText.isEmpty() ? m_ui.Label1->text() : m_marks.ResumeStartText);
-    m_ui.Edit2->setText(m_marks.ResumeEndText.isEmpty() ? ZeroTimeCode : m_marks.ResumeEndText);
-    m_ui.StartTimeButton->setEnabled(true);
-    m_ui.EndTimeButton->setEnabled(true);
     moveKeyboardTo(m_ui.InputEdit);
     m_ui.UserRichEdit->hide();
     m_ui.Panel3->show();
-    m_edit.EditMode = false;
+    m_session.leaveCueList();
 }
 
 void CueListEditor::moveKeyboardTo(QWidget* widget)
@@ -106,10 +100,10 @@ void CueListEditor::followCaret()
     m_edit.EditLineText = line;
     if (IsTimeLine(line)) {
         const CueTimes codes = TimeLineCodes(line);
-        m_ui.Edit1->setText(codes.start);
+        m_session.setStartText(codes.start);
         m_marks.CueStart = TimeCodeToSeconds(codes.start);
         m_player.setCurrentPosition(static_cast<double>(m_marks.CueStart));
-        m_ui.Edit2->setText(codes.end);
+        m_session.setEndText(codes.end);
         m_marks.CueEnd = TimeCodeToSeconds(codes.end);
     }
     // Playing whenever the player stands outside a cue that ends after it starts.
@@ -191,9 +185,9 @@ void CueListEditor::carryEditIntoFormatted()
     // retyped from its first character is still its cue's time line.
     const CueModel::LineKind kind = cues.kindOf(index);
     if (kind == CueModel::LineKind::FirstText || kind == CueModel::LineKind::MoreText) {
-        if (!m_ui.UserRichEdit->isHidden())
-            m_edit.EditMode = true;
-        if (!m_edit.EditMode)
+        if (!m_ui.UserRichEdit->isHidden() && !m_session.editing())
+            m_session.editCueList();
+        if (!m_session.editing())
             return;
     }
     cues.carryPlainEdit(index, m_mirror.editedLineBefore(),

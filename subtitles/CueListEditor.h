@@ -5,11 +5,10 @@
 
 #include "subtitles/CueListMirror.h"
 
+class CaptureSession;
 class CueListWidget;
 class CurrentStyle;
 class MediaPlayer;
-class QAbstractButton;
-class QLabel;
 class QLineEdit;
 class QWidget;
 class StyleStore;
@@ -21,12 +20,7 @@ struct EditState;
 struct CueListControls {
     QWidget* Panel3 = nullptr;              // help panel, in the list's place while capturing
     CueListWidget* UserRichEdit = nullptr;  // the plain cue list
-    QLineEdit* Edit1 = nullptr;             // start box
-    QLineEdit* Edit2 = nullptr;             // end box
-    QLineEdit* InputEdit = nullptr;
-    QLabel* Label1 = nullptr;  // current-position display
-    QAbstractButton* StartTimeButton = nullptr;
-    QAbstractButton* EndTimeButton = nullptr;
+    QLineEdit* InputEdit = nullptr;         // the cue's text, which has the keyboard while capturing
 };
 
 // Correcting cues in the plain cue list: F7 opens the list, F8 returns to capturing, the
@@ -35,8 +29,9 @@ class CueListEditor {
 public:
     // Edited cue lines get the pair of the current style, which follows the document's own style; the
     // store gives the default style. statusChanged: the status line has news (CueListNotice).
-    // The caret on a time line moves the marks; returning to capturing resumes at the resume point.
-    CueListEditor(MediaPlayer& player, CueMarks& marks, EditState& edit, DocumentPair& docs,
+    // The caret on a time line moves the marks and the boxes of the capture session; returning to
+    // capturing resumes at the resume point.
+    CueListEditor(MediaPlayer& player, CaptureSession& session, EditState& edit, DocumentPair& docs,
                   CueListControls controls, CurrentStyle& style, const StyleStore& store,
                   std::function<void()> statusChanged);
 
@@ -67,6 +62,7 @@ private:
     void showBrokenTimeLines();
 
     MediaPlayer& m_player;
+    CaptureSession& m_session;
     CueMarks& m_marks;
     EditState& m_edit;
     DocumentPair& m_docs;

@@ -1,9 +1,8 @@
 #include "subtitles/Reopen.h"
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 
+#include "capture/CaptureSession.h"
 #include "capture/CaptureState.h"
 #include "capture/TimeCode.h"
 #include "common/Errors.h"
@@ -15,16 +14,16 @@
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
-Reopen::Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
-               CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask,
+Reopen::Reopen(const SubtitleNames& names, CaptureSession& session, DocumentPair& docs, CueListEditor& editor,
+               CurrentStyle& style, const StyleStore& store, YesNoQuestion ask,
                std::function<void(const QString&)> notice)
     : m_names(names),
-      m_marks(marks),
+      m_session(session),
+      m_marks(session.marks()),
       m_docs(docs),
       m_editor(editor),
       m_style(style),
       m_store(store),
-      m_ui(controls),
       m_ask(std::move(ask)),
       m_notice(std::move(notice))
 {
@@ -47,9 +46,8 @@ void Reopen::continueFile()
     m_marks.SeekPending = true;
     m_style.setCustomStyleActive(true);
     TakeLastCueTimes();
-    m_ui.Label1->setText(m_ui.Edit2->text());
-    m_ui.Label1->adjustSize();
-    m_marks.ResumePosition = TimeCodeToSeconds(m_ui.Edit2->text());
+    m_session.setPositionText(m_session.endText());
+    m_marks.ResumePosition = TimeCodeToSeconds(m_session.endText());
     // The next cue is numbered after every number present, a damaged last cue's included.
     m_marks.CueCount = m_docs.cues().highestNumber();
     // Cues committed next get the file's own prefix form, not the pair the run started with.
@@ -87,9 +85,9 @@ void Reopen::TakeLastCueTimes()
     const CueModel::Cue* last = m_docs.cues().lastTimedCue();
     const CueTimes codes = last ? TimeLineCodes(m_docs.formatted().lines()[last->timeLine])
                                 : CueTimes{ZeroTimeCode, ZeroTimeCode};
-    m_ui.Edit1->setText(codes.start);
-    m_ui.Edit2->setText(codes.end);
-    m_marks.ResumeStartText = m_ui.Edit2->text();
+    m_session.setStartText(codes.start);
+    m_session.setEndText(codes.end);
+    m_marks.ResumeStartText = m_session.endText();
 }
 
 void Reopen::StripStyleMarkup()

@@ -3,21 +3,13 @@
 #include <QString>
 #include <functional>
 
+class CaptureSession;
 class CueListEditor;
 class CurrentStyle;
-class QLabel;
-class QLineEdit;
 class StyleStore;
 class DocumentPair;
 struct CueMarks;
 struct SubtitleNames;
-
-// The main window's controls that continuing a file fills.
-struct ReopenControls {
-    QLineEdit* Edit1 = nullptr;  // start box
-    QLineEdit* Edit2 = nullptr;  // end box
-    QLabel* Label1 = nullptr;    // current-position display
-};
 
 // Puts a question to the user; true when the answer is Yes, which is also the default answer.
 using YesNoQuestion = std::function<bool(const QString& question)>;
@@ -27,9 +19,9 @@ class Reopen {
 public:
     // The window puts the question to the user through `ask`, and shows `notice` in the status line. Cues
     // committed after a continue get the file's own style, read into the current style; the continue sets the
-    // resume point and the cue count.
-    Reopen(const SubtitleNames& names, CueMarks& marks, DocumentPair& docs, CueListEditor& editor,
-           CurrentStyle& style, const StyleStore& store, ReopenControls controls, YesNoQuestion ask,
+    // resume point and the cue count, and fills the capture session's boxes and position.
+    Reopen(const SubtitleNames& names, CaptureSession& session, DocumentPair& docs, CueListEditor& editor,
+           CurrentStyle& style, const StyleStore& store, YesNoQuestion ask,
            std::function<void(const QString&)> notice);
 
     // Asks whether to continue the file at SubtitlePath; any answer but Yes keeps both files
@@ -49,12 +41,12 @@ private:
     void startNewFiles();
 
     const SubtitleNames& m_names;
+    CaptureSession& m_session;
     CueMarks& m_marks;
     DocumentPair& m_docs;
     CueListEditor& m_editor;
     CurrentStyle& m_style;
     const StyleStore& m_store;
-    ReopenControls m_ui;
     YesNoQuestion m_ask;
     std::function<void(const QString&)> m_notice;
 };

@@ -66,7 +66,7 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_TRUE(list()->isVisible());
     EXPECT_FALSE(form.Panel3->isVisible());
     EXPECT_EQ(form.focusWidget(), list());
-    EXPECT_TRUE(form.editState().EditMode);
+    EXPECT_TRUE(form.session().editing());
     EXPECT_FALSE(form.StartTimeButton->isEnabled());
     EXPECT_FALSE(form.EndTimeButton->isEnabled());
     EXPECT_EQ(player.calls, QStringList{"pause"});
@@ -78,15 +78,33 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_TRUE(form.documents().plain().isEmpty());
 
     // With no resume texts yet, the boxes take the position display and the zero code.
-    form.Label1->setText(QStringLiteral("00:00:03,000"));
+    form.session().setPositionText(QStringLiteral("00:00:03,000"));
     form.WMHotKey(HotKey::F8);
     EXPECT_FALSE(list()->isVisible());
     EXPECT_TRUE(form.Panel3->isVisible());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
-    EXPECT_FALSE(form.editState().EditMode);
+    EXPECT_FALSE(form.session().editing());
     EXPECT_EQ(form.focusWidget(), form.InputEdit);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
+}
+
+// A video opened while the list is open leaves it open, and the mark keys with it closed until F8: F9
+// and F10 marked under the open list before, where Enter could not commit what they marked.
+TEST_F(CueListEditorTest, AVideoOpenedFromTheOpenListKeepsTheMarkKeysClosedUntilF8)
+{
+    form.WMHotKey(HotKey::F7);
+    openVideo();
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(form.session().editing());
+    EXPECT_FALSE(form.StartTimeButton->isEnabled());
+    EXPECT_FALSE(form.EndTimeButton->isEnabled());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,000"));
+
+    form.WMHotKey(HotKey::F8);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(form.StartTimeButton->isEnabled());
+    EXPECT_TRUE(form.EndTimeButton->isEnabled());
 }
 
 TEST_F(CueListEditorTest, ListShowsTheDocumentWithTheCaretAtItsEnd)
@@ -513,7 +531,7 @@ TEST_F(CueListEditorTest, ContinueGoesBackToWhereCaptureStopped)
     EXPECT_EQ(form.marks().CueStart, 9.25L);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:09,250"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
-    EXPECT_FALSE(form.editState().EditMode);
+    EXPECT_FALSE(form.session().editing());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_TRUE(form.EndTimeButton->isEnabled());
 }

@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, FirstStartMarkAt0001OnlyWhereThePressStartsTheVideo)
         SCOPED_TRACE(std::string(c.shown) + " at " + std::to_string(c.position) +
                      (c.playing ? " playing" : ""));
         form.capture().ForgetMarks();
-        form.Edit1->setText(QString::fromLatin1(c.shown));
+        form.session().setStartText(QString::fromLatin1(c.shown));
         at(c.position, c.positionText);
         if (c.playing)
             player.play();
@@ -296,13 +296,14 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
             window.opener().open(video);
         }
         if (c.start > 0)
-            window.Edit1->setText(QStringLiteral("00:00:01,000"));
+            window.session().setStartText(QStringLiteral("00:00:01,000"));
         if (c.start >= 0) {
             fake.position = c.start;
             fake.positionString = QString::fromLatin1(c.startString);
             window.StartTimeButton->click();
             if (QString::fromLatin1(c.startString).isEmpty() && c.openFirst)
-                window.Edit1->setText(QStringLiteral(",000"));  // what a mark on an empty player gives
+                window.session().setStartText(
+                    QStringLiteral(",000"));  // what a mark on an empty player gives
         }
         fake.position = c.end;
         fake.positionString = QString::fromLatin1(c.endString);
@@ -352,7 +353,7 @@ TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
     EXPECT_EQ(form.marks().CueCount, 1);
     EXPECT_EQ(form.documents().plain().lines().size(), 4);
     EXPECT_FALSE(form.StartTimeButton->isEnabled()) << "the mark buttons stay off while the list is shown";
-    EXPECT_TRUE(form.editState().EditMode);
+    EXPECT_TRUE(form.session().editing());
 }
 
 // Qt's line edit keeps line ends on paste; each would split the cue block in both files.
@@ -593,7 +594,7 @@ TEST_F(MainWindowTest, ThePositionDisplayIsSizedToItsText)
     form.Timer1->start();
     // Paused with no position the display keeps its text, here a short one ...
     at(0, "");
-    form.Label1->setText(QStringLiteral("9:59"));
+    form.session().setPositionText(QStringLiteral("9:59"));
     player.changed();
     EXPECT_TRUE(shows(QStringLiteral("9:59")));
     // ... and playing, its size follows each time code of another form.
@@ -636,7 +637,7 @@ TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
     player.pause();
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 
-    form.Edit2->setText(QStringLiteral(":0"));
+    form.session().setEndText(QStringLiteral(":0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit2->text() == QStringLiteral("00:00:00,000"); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(resting, 5000));
 }

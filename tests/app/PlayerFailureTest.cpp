@@ -55,7 +55,7 @@ public:
     void expectStillEditing()
     {
         EXPECT_TRUE(form.UserRichEdit->isVisible());
-        EXPECT_TRUE(form.editState().EditMode);
+        EXPECT_TRUE(form.session().editing());
         EXPECT_FALSE(form.StartTimeButton->isEnabled());
         EXPECT_FALSE(form.EndTimeButton->isEnabled());
     }

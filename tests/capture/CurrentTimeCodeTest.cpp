@@ -57,8 +57,8 @@ TEST_F(CurrentTimeCodeTest, TidiesBareZeroBoxesExactly)
     };
     for (const Case& c : {Case{":0", "00:00:00,000"}, Case{" :0", " :0"}, Case{":0 ", ":0 "},
                           Case{"00:00:05,000", "00:00:05,000"}, Case{"", ""}}) {
-        edit1.setText(QString::fromLatin1(c.before));
-        edit2.setText(QString::fromLatin1(c.before));
+        rig.session.setStartText(QString::fromLatin1(c.before));
+        rig.session.setEndText(QString::fromLatin1(c.before));
         cycle.CurrentTimeCode();
         EXPECT_EQ(edit1.text(), QString::fromLatin1(c.after)) << c.before;
         EXPECT_EQ(edit2.text(), QString::fromLatin1(c.after)) << c.before;

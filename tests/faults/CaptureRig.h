@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/CaptureView.h"
 #include "capture/CaptureCycle.h"
+#include "capture/CaptureSession.h"
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/DocumentPair.h"
@@ -14,7 +16,7 @@
 #include "subtitles/SubtitleNames.h"
 
 // A capture session as the main window runs it, on any player: the real capture cycle and
-// documents with the window's boxes, every reported error recorded instead of shown.
+// documents with the window's boxes showing the session, every reported error recorded instead of shown.
 struct CaptureRig {
     CaptureRig(MediaPlayer& mediaPlayer, const QString& videoPath) : player(mediaPlayer)
     {
@@ -56,7 +58,8 @@ struct CaptureRig {
 
     MediaPlayer& player;
     SubtitleNames names;
-    CueMarks marks;
+    CaptureSession session;
+    CueMarks& marks = session.marks();
     EditState edit;
     CurrentStyle style;
     QStringList reports;
@@ -64,10 +67,7 @@ struct CaptureRig {
     QLineEdit edit1, edit2, input;
     QLabel label1, label2, reading;
     QPushButton start, end;
-    CaptureCycle cycle{player,
-                       marks,
-                       edit,
-                       docs,
-                       CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end, &reading},
-                       style};
+    CaptureView view{session,
+                     CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end, &reading}};
+    CaptureCycle cycle{player, session, edit, docs, style};
 };

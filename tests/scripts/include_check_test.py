@@ -49,6 +49,10 @@ CASES = [
     ("an include of a folder in no layer", "app/Unit1.cpp", '#include "timeline/Strip.h"', "which is in no layer"),
     ("the capture cycle on subtitles and its leaf", "capture/CaptureCycle.h",
      '#include "subtitles/CueModel.h"\n#include "capture/TimeCode.h"', None),
+    ("a widget header in the capture cycle", "capture/CaptureCycle.h", "#include <QLineEdit>",
+     "a file of capture/ includes <QLineEdit>, which is not of Qt Core"),
+    ("a GUI header in the capture cycle", "capture/CaptureCycle.cpp", "#include <QtGui/QColor>", "not of Qt Core"),
+    ("a Qt Core header in the capture cycle", "capture/CaptureCycle.cpp", "#include <QString>", None),
     ("a widget header outside the core", "player/MpvPlayer.h", "#include <QWidget>", None),
     ("tests above everything", "tests/Test.cpp", '#include "timeline/Strip.h"', None),
 ]
