@@ -436,18 +436,13 @@ void TForm1::createTransport()
     });
     // F8 goes back to the last commit: the marks made since are no longer there to take back.
     connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
-    m_videoPanelMenu = new VideoPanelMenu(
-        m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player, *m_markSettings,
-        m_styleStore, this);
-    // The open button serves the first video only; the next ones open from here.
-    auto* openAnotherEntry = new QAction(QStringLiteral(u"打开另一个视频…"), m_videoPanelMenu);
-    openAnotherEntry->setObjectName(QStringLiteral("OpenAnotherEntry"));
-    m_videoPanelMenu->insertAction(m_videoPanelMenu->actions().value(0), openAnotherEntry);
-    m_videoPanelMenu->insertSeparator(m_videoPanelMenu->actions().value(1));
-    connect(openAnotherEntry, &QAction::triggered, this, [this] {
+    const auto chooseAnother = [this] {
         if (const QString path = m_opener->chooseFile(); !path.isEmpty())
             openAnother(path);
-    });
+    };
+    m_videoPanelMenu = new VideoPanelMenu(
+        chooseAnother, m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player,
+        *m_markSettings, m_styleStore, this);
     Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });

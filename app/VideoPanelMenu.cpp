@@ -12,12 +12,14 @@
 #include "style/KeptStyle.h"
 #include "subtitles/TimingRules.h"
 
-VideoPanelMenu::VideoPanelMenu(GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
-                               TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
-                               const StyleStore& store, QWidget* parent)
+VideoPanelMenu::VideoPanelMenu(std::function<void()> openAnother, GlobalHotKeys* hotKeys,
+                               std::function<void(HotKey)> pressHotKey, TransportKeys& transport,
+                               const MediaPlayer& player, MarkSettings& marks, const StyleStore& store,
+                               QWidget* parent)
     : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks), m_store(store)
 {
     setObjectName(QStringLiteral("VideoPanelMenu"));
+    addOpenAnotherEntry(std::move(openAnother));
     addHotKeyEntries(std::move(pressHotKey));
     addActions(transport.actions());
     addTransportKeysEntry(transport);
@@ -29,6 +31,14 @@ VideoPanelMenu::VideoPanelMenu(GlobalHotKeys* hotKeys, std::function<void(HotKey
     addKeepStyleEntry();
     connect(this, &QMenu::aboutToShow, this, [this] { showState(); });
     showState();
+}
+
+void VideoPanelMenu::addOpenAnotherEntry(std::function<void()> openAnother)
+{
+    QAction* entry = addAction(QStringLiteral(u"打开另一个视频…"));
+    entry->setObjectName(QStringLiteral("OpenAnotherEntry"));
+    connect(entry, &QAction::triggered, this, std::move(openAnother));
+    addSeparator();
 }
 
 void VideoPanelMenu::addHotKeyEntries(std::function<void(HotKey)> pressHotKey)

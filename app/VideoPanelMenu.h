@@ -10,13 +10,15 @@ class MediaPlayer;
 class StyleStore;
 class TransportKeys;
 
-// The video panel's context menu, where the user finds what the keys are: the hot keys with what
-// triggers each, the transport keys with theirs, the speed, how marks are placed and the style new
-// files start with. Every entry acts as its key does; a setting's entries store the choice.
+// The video panel's context menu: another video to open, and where the user finds what the keys are: the hot
+// keys with what triggers each, the transport keys with theirs, the speed, how marks are placed and the style
+// new files start with. Every entry acts as its key does; a setting's entries store the choice.
 class VideoPanelMenu : public QMenu {
 public:
-    // hotKeys may be null: the hot keys are then the ones named on their buttons.
-    VideoPanelMenu(GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey, TransportKeys& transport,
+    // hotKeys may be null: the hot keys are then the ones named on their buttons. openAnother runs for
+    // the first entry, which opens another video.
+    VideoPanelMenu(std::function<void()> openAnother, GlobalHotKeys* hotKeys,
+                   std::function<void(HotKey)> pressHotKey, TransportKeys& transport,
                    const MediaPlayer& player, MarkSettings& marks, const StyleStore& store, QWidget* parent);
 
     // In claiming order.
@@ -34,6 +36,8 @@ public:
     const QList<QAction*>& timingProfileEntries() const { return m_timingProfiles; }
 
 private:
+    // The open button serves the first video only; the next ones open from here.
+    void addOpenAnotherEntry(std::function<void()> openAnother);
     // An entry per hot key, with its trigger, first in the menu, so that every key can be found here.
     void addHotKeyEntries(std::function<void(HotKey)> pressHotKey);
     void addTransportKeysEntry(TransportKeys& transport);
