@@ -158,7 +158,7 @@ private:
                 if (isDigit(last) || last == u'.' || exponentMark(last) || exponentSign)
                     m_out += u' ';
                 m_out += number(std::clamp(*value, -limit, limit));
-                if (end < s.size() && (s[end] == u'.' || s[end] == u'e' || s[end] == u'E'))
+                if (end < s.size() && (s[end] == u'.' || exponentMark(s[end])))
                     m_out += u' ';
             }
             i = end;
