@@ -19,6 +19,7 @@
 #include "style/StyleFromDocument.h"
 #include "style/StyleStore.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 
 void ClickPanel::mousePressEvent(QMouseEvent* event)
 {
@@ -106,8 +107,13 @@ QStringList FontFamilyNames()
 }  // namespace
 
 TFontOptionForm::TFontOptionForm(CurrentStyle& style, const StyleStore& store, DocumentPair& docs,
-                                 ErrorReport report, QWidget* parent)
-    : QDialog(parent), m_style(style), m_store(store), m_docs(docs), m_report(std::move(report))
+                                 EditHistory& history, ErrorReport report, QWidget* parent)
+    : QDialog(parent),
+      m_style(style),
+      m_store(store),
+      m_docs(docs),
+      m_history(history),
+      m_report(std::move(report))
 {
     setObjectName(QStringLiteral("FontOptionForm"));
     setWindowTitle(QStringLiteral(u"字体设置"));
@@ -290,8 +296,12 @@ void TFontOptionForm::CheckBoxDefaultClick()
 
 void TFontOptionForm::SaveButtonClick()
 {
-    m_style.chooseStyle();
-    restyle();
+    {
+        // An undo gives the cues their style before, and new cues get it again.
+        const EditHistory::Step step(m_history, EditHistory::Kind::Restyle);
+        m_style.chooseStyle();
+        restyle();
+    }
     const StyleFields& f = m_style.fields();
     m_store.WriteStyleChoice(m_style.pair().StyleIsDefault);
     m_store.WriteCurrentStyle(f.colorText, f.fontName, f.sizeText, f.leftText, f.topText);

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class StyleStore;
 class DocumentPair;
+class EditHistory;
 
 // A panel that acts on a mouse click, the way the dialog's colour, name and size fields do.
 class ClickPanel : public QLabel {
@@ -41,9 +42,9 @@ class TFontOptionForm : public QDialog {
     Q_OBJECT
 
 public:
-    // The style outlives the dialog.
-    TFontOptionForm(CurrentStyle& style, const StyleStore& store, DocumentPair& docs, ErrorReport report,
-                    QWidget* parent);
+    // The style outlives the dialog. A save that restyles the cues is a step of the history.
+    TFontOptionForm(CurrentStyle& style, const StyleStore& store, DocumentPair& docs, EditHistory& history,
+                    ErrorReport report, QWidget* parent);
     ~TFontOptionForm() override;
 
     void PanelColorClick();
@@ -83,6 +84,7 @@ private:
     CurrentStyle& m_style;
     const StyleStore& m_store;
     DocumentPair& m_docs;
+    EditHistory& m_history;
     ErrorReport m_report;
     bool m_editing = false;  // a field is being edited in the dialog itself
 };

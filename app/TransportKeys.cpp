@@ -142,8 +142,10 @@ QString TransportKeys::refusal(qsizetype index, QKeyCombination key, GlobalHotKe
                   std::find(std::begin(textKeys), std::end(textKeys), key.key()) != std::end(textKeys));
     // Enter commits the cue, and breaks a line of the cue list, with any modifier held.
     const bool commits = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // Ctrl+Y redoes in the cue box and in the window, whatever the desktop's own redo key is.
+    const bool redoes = key == QKeyCombination(Qt::CTRL | Qt::Key_Y);
     const bool editsText =
-        commits ||
+        commits || redoes ||
         std::any_of(std::begin(editing), std::end(editing), [&](QKeySequence::StandardKey standard) {
             return QKeySequence::keyBindings(standard).contains(QKeySequence(key));
         });

@@ -29,6 +29,7 @@
 #include "app/HeldHotKeysBox.h"
 #include "app/TimelineStrip.h"
 #include "app/TransportKeys.h"
+#include "app/UndoKeys.h"
 #include "app/VideoAudio.h"
 #include "app/VideoOpener.h"
 #include "app/VideoPanelMenu.h"
@@ -174,8 +175,9 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
       m_hotKeys(hotKeys),
       m_styleStore(styleStore),
       m_docs(m_names, [this](const QString& message) { reportError(message); }),
+      m_history(m_docs, m_session, m_style),
       m_fontOptions(std::make_unique<TFontOptionForm>(
-          m_style, styleStore, m_docs,
+          m_style, styleStore, m_docs, m_history,
           [this](const QString& message) { ShowErrorBox(m_fontOptions.get(), message); }, this))
 {
     setWindowTitle(QStringLiteral("Subwright"));
@@ -191,9 +193,9 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
     m_captureView = std::make_unique<CaptureView>(
         m_session, CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton,
                                    ReadingLabel});
-    m_cycle = std::make_unique<CaptureCycle>(m_player, m_session, m_edit, m_docs, m_style);
+    m_cycle = std::make_unique<CaptureCycle>(m_player, m_session, m_edit, m_docs, m_style, m_history);
     m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(m_player, m_session, m_edit, m_docs,
+    m_editor = std::make_unique<CueListEditor>(m_player, m_session, m_edit, m_docs, m_history,
                                                CueListControls{Panel3, UserRichEdit, InputEdit}, m_style,
                                                m_styleStore, [this] { m_cycle->showStatus(); });
     m_reopen = std::make_unique<Reopen>(
@@ -440,8 +442,10 @@ void TForm1::createTransport()
         if (const QString path = m_opener->chooseFile(); !path.isEmpty())
             openAnother(path);
     };
+    // An undone commit's cue is typed again, and shown over the video as such.
+    m_undoKeys = new UndoKeys(this, *m_cycle, InputEdit, UserRichEdit, [this] { m_typedPreview->start(); });
     m_videoPanelMenu = new VideoPanelMenu(
-        chooseAnother, m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player,
+        chooseAnother, *m_undoKeys, m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player,
         *m_markSettings, m_styleStore, this);
     Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel2, &QWidget::customContextMenuRequested, this,

@@ -9,6 +9,7 @@
 #include "style/CurrentStyle.h"
 #include "subtitles/CueListWidget.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/SubtitleNames.h"
 #include "subtitles/SubtitlePreview.h"
 
@@ -30,6 +31,7 @@ class StyleStore;
 class TFontOptionForm;
 class TimelineStrip;
 class TransportKeys;
+class UndoKeys;
 class VideoAudio;
 class VideoOpener;
 class VideoPanelMenu;
@@ -54,6 +56,9 @@ public:
     CaptureSession& session() { return m_session; }
     EditState& editState() { return m_edit; }
     DocumentPair& documents() { return m_docs; }
+    // Undo and redo of commits, cue-list edits and restyles, and their keys.
+    EditHistory& history() { return m_history; }
+    UndoKeys& undoKeys() { return *m_undoKeys; }
     CaptureCycle& capture() { return *m_cycle; }
     VideoOpener& opener() { return *m_opener; }
     CueListEditor& editor() { return *m_editor; }
@@ -146,6 +151,7 @@ private:
     EditState m_edit;
     DocumentPair m_docs;
     CurrentStyle m_style;
+    EditHistory m_history;
     std::unique_ptr<TFontOptionForm> m_fontOptions;  // goes before the style it shows
     std::unique_ptr<CaptureView> m_captureView;
     std::unique_ptr<CaptureCycle> m_cycle;
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<SubtitlePreview> m_preview;
     std::unique_ptr<MarkSettings> m_markSettings;
     TransportKeys* m_transport = nullptr;
+    UndoKeys* m_undoKeys = nullptr;
     VideoPanelMenu* m_videoPanelMenu = nullptr;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     VideoAudio* m_audio;        // the open video's sound track, analysed in the background

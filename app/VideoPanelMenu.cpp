@@ -5,6 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/TransportKeys.h"
 #include "app/TransportKeysDialog.h"
+#include "app/UndoKeys.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/MarkPlacement.h"
 #include "capture/MarkSettings.h"
@@ -12,14 +13,16 @@
 #include "style/KeptStyle.h"
 #include "subtitles/TimingRules.h"
 
-VideoPanelMenu::VideoPanelMenu(std::function<void()> openAnother, GlobalHotKeys* hotKeys,
-                               std::function<void(HotKey)> pressHotKey, TransportKeys& transport,
-                               const MediaPlayer& player, MarkSettings& marks, const StyleStore& store,
-                               QWidget* parent)
+VideoPanelMenu::VideoPanelMenu(std::function<void()> openAnother, const UndoKeys& undo,
+                               GlobalHotKeys* hotKeys, std::function<void(HotKey)> pressHotKey,
+                               TransportKeys& transport, const MediaPlayer& player, MarkSettings& marks,
+                               const StyleStore& store, QWidget* parent)
     : QMenu(parent), m_hotKeys(hotKeys), m_player(player), m_marks(marks), m_store(store)
 {
     setObjectName(QStringLiteral("VideoPanelMenu"));
     addOpenAnotherEntry(std::move(openAnother));
+    addActions({undo.undoEntry(), undo.redoEntry()});
+    addSeparator();
     addHotKeyEntries(std::move(pressHotKey));
     addActions(transport.actions());
     addTransportKeysEntry(transport);

@@ -9,15 +9,17 @@ enum class HotKey;
 class MediaPlayer;
 class StyleStore;
 class TransportKeys;
+class UndoKeys;
 
-// The video panel's context menu: another video to open, and where the user finds what the keys are: the hot
-// keys with what triggers each, the transport keys with theirs, the speed, how marks are placed and the style
-// new files start with. Every entry acts as its key does; a setting's entries store the choice.
+// The video panel's context menu: another video to open, undo and redo, and where the user finds what the
+// keys are: the hot keys with what triggers each, the transport keys with theirs, the speed, how marks are
+// placed and the style new files start with. Every entry acts as its key does; a setting's entries store the
+// choice.
 class VideoPanelMenu : public QMenu {
 public:
     // hotKeys may be null: the hot keys are then the ones named on their buttons. openAnother runs for
     // the first entry, which opens another video.
-    VideoPanelMenu(std::function<void()> openAnother, GlobalHotKeys* hotKeys,
+    VideoPanelMenu(std::function<void()> openAnother, const UndoKeys& undo, GlobalHotKeys* hotKeys,
                    std::function<void(HotKey)> pressHotKey, TransportKeys& transport,
                    const MediaPlayer& player, MarkSettings& marks, const StyleStore& store, QWidget* parent);
 

@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "capture/CaptureSession.h"
 #include "capture/TimeCode.h"
+#include "style/CurrentStyle.h"
 #include "style/StylePrefix.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/SubtitleDocument.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
@@ -34,14 +37,26 @@ struct Session {
                             text, pair, false);
     }
 
+    // As the capture cycle commits: one step of the undo history.
+    void commit(int number, const QString& text)
+    {
+        const EditHistory::Step step(history, EditHistory::Kind::Commit);
+        append(number, text);
+        docs.SaveFormattedFile();
+    }
+
     QTemporaryDir dir;
     SubtitleNames names;
     StylePair pair;
     DocumentPair docs{names, [](const QString&) {}};
+    CaptureSession capture;
+    CurrentStyle style;
+    EditHistory history{docs, capture, style};
 };
 
 // One commit's document work on the GUI thread: both blocks appended, each handed to the save worker
-// on its change, and the formatted file asked for once more at the end, as the capture cycle does.
+// on its change, and the formatted file asked for once more at the end, as the capture cycle does, the
+// commit kept for an undo.
 // With `saved`, until both files are on disk; otherwise the saves land outside the timing, before
 // the next commit, as they do between a user's commits.
 void commitCue(benchmark::State& bench, bool saved)
@@ -51,8 +66,7 @@ void commitCue(benchmark::State& bench, bool saved)
     int number = cues;
     for (auto _ : bench) {
         const Clock::time_point start = Clock::now();
-        session.append(++number, QStringLiteral(u"新的一句 new cue"));
-        session.docs.SaveFormattedFile();
+        session.commit(++number, QStringLiteral(u"新的一句 new cue"));
         if (saved)
             session.docs.waitForSaves();
         bench.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -84,6 +98,37 @@ BENCHMARK(BM_CommitCueSaved)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(50)  // each commit grows the document: a bounded run keeps its size near the argument
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Ctrl+Z on the last commit, then Ctrl+Shift+Z, per key: the GUI thread's part of each (the blocks taken from
+// both documents or put back, the index following, the files handed to the save worker), the saves of
+// one landing before the next key, as between a user's keys.
+void BM_UndoRedoCommit(benchmark::State& bench)
+{
+    const int cues = static_cast<int>(bench.range(0));
+    Session session(cues);
+    session.commit(cues + 1, QStringLiteral(u"新的一句 new cue"));
+    session.docs.waitForSaves();
+    for (auto _ : bench) {
+        std::chrono::duration<double> taken{};
+        for (const bool undo : {true, false}) {
+            const Clock::time_point start = Clock::now();
+            undo ? session.history.undo() : session.history.redo();
+            taken += Clock::now() - start;
+            session.docs.waitForSaves();
+        }
+        bench.SetIterationTime(taken.count() / 2);
+    }
+    bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
+}
+BENCHMARK(BM_UndoRedoCommit)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(50)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

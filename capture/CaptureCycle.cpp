@@ -15,6 +15,7 @@
 #include "player/MediaPlayer.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/ReopenText.h"
 #include "subtitles/TimingRules.h"
 
@@ -65,13 +66,14 @@ QString MarkText(long double mark, long double pressed, const QString& pressedTe
 }  // namespace
 
 CaptureCycle::CaptureCycle(MediaPlayer& player, CaptureSession& session, const EditState& edit,
-                           DocumentPair& docs, const CurrentStyle& style)
+                           DocumentPair& docs, const CurrentStyle& style, EditHistory& history)
     : m_player(player),
       m_session(session),
       m_marks(session.marks()),
       m_edit(edit),
       m_docs(docs),
-      m_style(style)
+      m_style(style),
+      m_history(history)
 {
     m_session.onBoxChanged([this] { showReading(); });
 }
@@ -346,6 +348,20 @@ void CaptureCycle::ForgetMarks()
     m_session.forgetMarks();
 }
 
+void CaptureCycle::Undo()
+{
+    if (m_session.marksPending() && !m_session.editing() && m_history.cueMovedOn())
+        CancelMarks();
+    else if (m_history.undo())
+        showStatus();  // an undone commit brings back its notice
+}
+
+void CaptureCycle::Redo()
+{
+    if (m_history.redo())
+        showStatus();
+}
+
 void CaptureCycle::InputEditKeyDown(int key)
 {
     // While the cue list is edited the boxes show the cue under the caret, not a new one.
@@ -366,6 +382,8 @@ void CaptureCycle::commit()
         m_session.commitRefused();
         return;
     }
+    // The cue leaves both files again at an undo, and the marks and boxes come back as they are now.
+    const EditHistory::Step step(m_history, EditHistory::Kind::Commit);
     m_marks.CueCount += 1;
     ForgetMarks();
     const QString text = m_session.cueText();

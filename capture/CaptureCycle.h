@@ -11,6 +11,7 @@
 class CaptureSession;
 class DocumentPair;
 class CurrentStyle;
+class EditHistory;
 class ShotAnalysis;
 struct TimingProfile;
 struct CueMarks;
@@ -21,9 +22,9 @@ struct EditState;
 // What it marks and shows goes into the capture session, which the window's controls show.
 class CaptureCycle {
 public:
-    // It reads the edit state only: the cue list's notice.
+    // It reads the edit state only: the cue list's notice. Each commit is a step of the history.
     CaptureCycle(MediaPlayer& player, CaptureSession& session, const EditState& edit, DocumentPair& docs,
-                 const CurrentStyle& style);
+                 const CurrentStyle& style, EditHistory& history);
 
     // The player's position as a time code; on the way it carries out a pending resume
     // and tidies the two boxes.
@@ -62,6 +63,11 @@ public:
     void ForgetMarks();
     // The notice of the capture cycle in the status line; empty: none.
     void setCaptureNotice(const QString& notice);
+    // Undo: the marks made since the history last left the cue in the making go first, as with Escape;
+    // then the history's steps, newest first. Redo: the step undone last. Both are nothing where there
+    // is nothing to do.
+    void Undo();
+    void Redo();
     // A key went down in the cue text box; Enter commits the cue.
     void InputEditKeyDown(int key);
     // Called when a video is opened, after both documents have been emptied.
@@ -98,6 +104,7 @@ private:
     const EditState& m_edit;
     DocumentPair& m_docs;
     const CurrentStyle& m_style;
+    EditHistory& m_history;
     QString m_lastPositionString;
     long double m_reaction = 0;  // seconds
     SpeechBoundaryLookup m_speech;

@@ -146,6 +146,39 @@ void CaptureSession::reset(bool keysOpen)
     shown();
 }
 
+CaptureSession::Kept CaptureSession::kept() const
+{
+    return {m_phase, m_marks, m_startText, m_endText, m_cueText, m_before, m_endTaken};
+}
+
+void CaptureSession::restore(const Kept& kept)
+{
+    CueMarks marks = kept.marks;
+    marks.SeekPending = m_marks.SeekPending;
+    if (editing()) {
+        marks.CueStart = m_marks.CueStart;
+        marks.CueEnd = m_marks.CueEnd;
+    }
+    m_marks = marks;
+    m_before = kept.before;
+    m_endTaken = kept.endTaken;
+    setCueText(kept.cueText);
+    if (!editing()) {
+        setStartText(kept.startText);
+        setEndText(kept.endText);
+        m_phase = kept.phase;
+        if (m_phase == CapturePhase::StartMarked || m_phase == CapturePhase::Typing)
+            focusCueText();
+    }
+    shown();
+}
+
+bool CaptureSession::sameCue(const Kept& kept) const
+{
+    return m_cueText == kept.cueText && m_before == kept.before && m_endTaken == kept.endTaken &&
+           (editing() || (m_startText == kept.startText && m_endText == kept.endText));
+}
+
 void CaptureSession::shown()
 {
     if (m_shown)

@@ -73,6 +73,17 @@ public:
     // A video was opened; the mark keys open where keysOpen, unless the cue list is edited.
     void reset(bool keysOpen);
 
+    // The cue in the making as an undo brings it back: the phase, the marks, the boxes and what the marks
+    // would be taken back to.
+    struct Kept;
+    Kept kept() const;
+    // Back to what was kept. While the cue list is edited it stays so, and the boxes and the marks show
+    // the cue under its caret still: the rest comes back, for F8 to resume from. A pending resume stays.
+    void restore(const Kept& kept);
+    // Whether nothing was marked or typed since it was kept (the boxes while the cue list is edited follow
+    // its caret, not the cue in the making).
+    bool sameCue(const Kept& kept) const;
+
     // Told after every change of what the controls show.
     void onShown(std::function<void()> listener) { m_shown = std::move(listener); }
     // Told after a change of a box's text, before the controls are.
@@ -92,8 +103,18 @@ private:
     struct MarksBefore {
         long double cueStart, cueEnd, nextCueStart;
         QString nextCueStartText, startText, endText;
+        bool operator==(const MarksBefore&) const = default;
     };
     std::optional<MarksBefore> m_before;
     bool m_endTaken = false;
     std::function<void()> m_shown, m_boxChanged, m_focusCueText;
+
+public:
+    struct Kept {
+        CapturePhase phase = CapturePhase::NoVideo;
+        CueMarks marks;
+        QString startText, endText, cueText;
+        std::optional<MarksBefore> before;
+        bool endTaken = false;
+    };
 };

@@ -27,6 +27,20 @@ public:
     bool CustomStyleActive() const { return m_customStyleActive; }
     void setCustomStyleActive(bool active) { m_customStyleActive = active; }
 
+    // What new cues get and what the formatted document carries, as an undo brings it back. The fields
+    // are the dialog's working copy, read again from the document at each opening.
+    struct Kept {
+        StylePair pair;
+        bool customStyleActive = false;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept kept() const { return {m_pair, m_customStyleActive}; }
+    void restore(const Kept& kept)
+    {
+        m_pair = kept.pair;
+        m_customStyleActive = kept.customStyleActive;
+    }
+
     // First-run defaults into the store, then the style of the (still empty) document into the fields.
     void StyleStartup(const QString& firstCueLine, const StyleStore& store);
     // The fields from the formatted document's first cue line or the stored defaults; may clear

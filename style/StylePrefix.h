@@ -21,6 +21,7 @@ struct StylePair {
     QString StyleIsDefault;
 
     void setDefault();
+    bool operator==(const StylePair&) const = default;
 };
 
 // The values that describe a custom style, as the settings dialog holds them.

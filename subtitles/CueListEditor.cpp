@@ -16,21 +16,24 @@
 #include "style/CurrentStyle.h"
 #include "subtitles/CueListWidget.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/ReopenText.h"
 
 CueListEditor::CueListEditor(MediaPlayer& player, CaptureSession& session, EditState& edit,
-                             DocumentPair& docs, CueListControls controls, CurrentStyle& style,
-                             const StyleStore& store, std::function<void()> statusChanged)
+                             DocumentPair& docs, EditHistory& history, CueListControls controls,
+                             CurrentStyle& style, const StyleStore& store,
+                             std::function<void()> statusChanged)
     : m_player(player),
       m_session(session),
       m_marks(session.marks()),
       m_edit(edit),
       m_docs(docs),
+      m_history(history),
       m_ui(controls),
       m_style(style),
       m_store(store),
       m_statusChanged(std::move(statusChanged)),
-      m_mirror(docs.plain(), controls.UserRichEdit)
+      m_mirror(docs.plain(), controls.UserRichEdit, history)
 {
 }
 
@@ -125,9 +128,22 @@ void CueListEditor::plainListChanged()
     }
     // A commit appended a cue, or a file was loaded: the list shows it, with the caret at the end.
     m_mirror.showDocument();
-    m_mirror.moveCaretToEnd();
+    const SubtitleDocument::LineChange change = m_docs.plain().lastChange();
+    const bool atEnd = change.first + change.added == m_docs.plain().lineCount();
     for (const int index : std::set<int>(m_brokenTimeLines))
         checkTimeLine(index, index < m_docs.plain().lineCount());
+    if (!m_history.applying() || atEnd) {
+        m_mirror.moveCaretToEnd();
+        return;
+    }
+    // An edit undone or redone: the caret goes to its line, as if the user had just edited it.
+    const int index = int(change.first);
+    const CueModel::Cue* cue = m_docs.cues().cueAt(index);
+    checkTimeLine(index, (cue && cue->timeLine == index) || m_brokenTimeLines.contains(index));
+    if (!m_ui.UserRichEdit->isHidden()) {
+        m_mirror.moveCaretToLineEnd(index);
+        TrackCaretLine();
+    }
 }
 
 void CueListEditor::checkTimeLine(int index, bool timeLinePlace)

@@ -13,6 +13,7 @@ class QLineEdit;
 class QWidget;
 class StyleStore;
 class DocumentPair;
+class EditHistory;
 struct CueMarks;
 struct EditState;
 
@@ -30,10 +31,10 @@ public:
     // Edited cue lines get the pair of the current style, which follows the document's own style; the
     // store gives the default style. statusChanged: the status line has news (CueListNotice).
     // The caret on a time line moves the marks and the boxes of the capture session; returning to
-    // capturing resumes at the resume point.
+    // capturing resumes at the resume point. Each edited line is a step of the history.
     CueListEditor(MediaPlayer& player, CaptureSession& session, EditState& edit, DocumentPair& docs,
-                  CueListControls controls, CurrentStyle& style, const StyleStore& store,
-                  std::function<void()> statusChanged);
+                  EditHistory& history, CueListControls controls, CurrentStyle& style,
+                  const StyleStore& store, std::function<void()> statusChanged);
 
     void EditButtonClick();
     void EnterEditMode();
@@ -66,6 +67,7 @@ private:
     CueMarks& m_marks;
     EditState& m_edit;
     DocumentPair& m_docs;
+    const EditHistory& m_history;
     CueListControls m_ui;
     CurrentStyle& m_style;
     const StyleStore& m_store;

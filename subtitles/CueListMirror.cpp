@@ -8,11 +8,16 @@
 #include <algorithm>
 
 #include "subtitles/CueListWidget.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/ShownLines.h"
 #include "subtitles/SubtitleDocument.h"
 
-CueListMirror::CueListMirror(SubtitleDocument& doc, CueListWidget* widget) : m_doc(doc), m_widget(widget)
+CueListMirror::CueListMirror(SubtitleDocument& doc, CueListWidget* widget, EditHistory& history)
+    : m_doc(doc), m_widget(widget), m_history(history)
 {
+    // Its undo would take back lines the history does not know of, and undo a change of the document
+    // the user did not make.
+    m_widget->document()->setUndoRedoEnabled(false);
     connect(m_widget->document(), &QTextDocument::contentsChange, this, &CueListMirror::contentsChanged);
     m_widget->installEventFilter(this);
 }
@@ -77,10 +82,7 @@ void CueListMirror::showDocument()
         markedLines << mark.cursor.blockNumber();
 
     m_refreshing = true;
-    // Kept out of the undo history: undoing a change the user did not make could cost lines.
-    text->setUndoRedoEnabled(false);
     cursor.insertText(inserted);
-    text->setUndoRedoEnabled(true);
     m_refreshing = false;
     m_shownRevision = m_doc.revision();
     m_broken = false;
@@ -97,6 +99,13 @@ void CueListMirror::moveCaretToEnd()
     QTextCursor end(m_widget->document());
     end.movePosition(QTextCursor::End);
     m_widget->setTextCursor(end);
+}
+
+void CueListMirror::moveCaretToLineEnd(int index)
+{
+    QTextCursor caret(m_widget->document()->findBlockByNumber(index));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    m_widget->setTextCursor(caret);
 }
 
 int CueListMirror::caretLine() const
@@ -138,6 +147,7 @@ void CueListMirror::carryEdit(int index, const QString& shown)
     m_editedLine = index;
     m_editedLineBefore = m_doc.lines()[index];
     m_carrying = true;
+    const EditHistory::Step step(m_history, EditHistory::Kind::LineEdit, index);
     m_doc.setLine(index, MergeShownEdit(m_doc.lines()[index], shown));
     m_carrying = false;
     m_shownRevision = m_doc.revision();

@@ -4,20 +4,23 @@
 #include <QString>
 
 class CueListWidget;
+class EditHistory;
 class SubtitleDocument;
 
 // Shows the plain cue list in its text widget and carries the user's edits back into it.
 // The document is the one source of truth: the widget holds one line per document line and
 // an empty last line, as a text that ends with a line break does. A hidden widget is left as
 // it is and brought up to the document when it is shown: while capturing, the list would only
-// hold a second copy of every cue and lay it out for no one.
+// hold a second copy of every cue and lay it out for no one. Each edit of a line is a step of the
+// history, whose undo is the list's: the widget keeps none of its own.
 class CueListMirror : public QObject {
 public:
-    CueListMirror(SubtitleDocument& doc, CueListWidget* widget);
+    CueListMirror(SubtitleDocument& doc, CueListWidget* widget, EditHistory& history);
 
     // Brings a shown widget up to the document, changing only the lines that differ.
     void showDocument();
     void moveCaretToEnd();
+    void moveCaretToLineEnd(int index);
 
     // True while the document changes by the user's edit of line editedLine().
     bool carryingEdit() const { return m_carrying; }
@@ -47,6 +50,7 @@ private:
 
     SubtitleDocument& m_doc;
     CueListWidget* m_widget;
+    EditHistory& m_history;
     quint64 m_shownRevision = 0;  // the document's revision the widget shows
     bool m_refreshing = false;
     bool m_carrying = false;

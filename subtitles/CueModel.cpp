@@ -59,8 +59,9 @@ void CueModel::follow()
     const SubtitleDocument::LineChange& change = m_plain.lastChange();
     const bool next = m_plain.revision() == m_revision + 1;
     m_revision = m_plain.revision();
-    const bool appended = change.removed == 0 && change.first + change.added == m_plain.lineCount();
-    if (next && (appended || change.removed == change.added))
+    // Appended, or taken back from the end (an undone commit), or lines replaced one for one.
+    const bool atEnd = change.first + change.added == m_plain.lineCount();
+    if (next && (atEnd || change.removed == change.added))
         reread(change.first, change.first + change.added);
     else
         rebuild();
@@ -89,7 +90,8 @@ void CueModel::reread(qsizetype from, qsizetype to)
     std::vector<Cue> found;
     parseBlocks(from, to, found);
     const auto first = firstFrom(m_cues, from);
-    const auto last = firstFrom(m_cues, to);
+    // At the end, the cues of lines that are gone go too.
+    const auto last = to == lines.size() ? m_cues.end() : firstFrom(m_cues, to);
     std::for_each(first, last, [this](const Cue& cue) { unindexTimes(cue); });
     m_cues.insert(m_cues.erase(first, last), found.begin(), found.end());
     std::for_each(found.begin(), found.end(), [this](const Cue& cue) { indexTimes(cue); });

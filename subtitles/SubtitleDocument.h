@@ -31,16 +31,25 @@ public:
     // Makes the lines exactly the lines of the text (ReplaceDocumentText).
     void replaceText(const QString& text);
     void setLine(qsizetype index, const QString& line);
+    // Lines [first, first + count) give way to `lines`.
+    void replaceLines(qsizetype first, qsizetype count, const QStringList& lines);
     // Empties the document without a change: emptying it writes no file.
     void clear();
 
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    // Told of every change and of the emptying, before the change handler: from `first`, `removed`
+    // gave way to `added`. What an undo needs, at the cost of the lines changed.
+    using Recorder =
+        std::function<void(qsizetype first, const QStringList& removed, const QStringList& added)>;
+    void setRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
 
 private:
     void changed();
+    void record(qsizetype first, const QStringList& removed, qsizetype added);
 
     QStringList m_lines;
     quint64 m_revision = 0;
     LineChange m_lastChange;
     std::function<void()> m_onChange;
+    Recorder m_recorder;
 };

@@ -399,6 +399,7 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
         {Qt::CTRL | Qt::Key_C, u"Ctrl+C 用于输入和编辑文字，不能用作播放控制键。"},
         {Qt::CTRL | Qt::Key_Left, u"Ctrl+Left 用于输入和编辑文字，不能用作播放控制键。"},
         {Qt::CTRL | Qt::Key_Return, u"Ctrl+Return 用于输入和编辑文字，不能用作播放控制键。"},
+        {Qt::CTRL | Qt::Key_Y, u"Ctrl+Y 用于输入和编辑文字，不能用作播放控制键。"},  // redo
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(QKeySequence(r.key).toString().toStdString());

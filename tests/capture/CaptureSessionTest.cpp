@@ -2,15 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "capture/CaptureCycle.h"
-#include "capture/CaptureSession.h"
-#include "capture/CaptureState.h"
-#include "capture/TimeCode.h"
-#include "style/CurrentStyle.h"
-#include "subtitles/DocumentPair.h"
-#include "subtitles/SubtitleFiles.h"
-#include "subtitles/SubtitleNames.h"
-#include "support/FakePlayer.h"
+#include "CoreCapture.h"
 #include "support/QtPrint.h"
 
 // The capture cycle on its session alone: no application object, no widget. Each phase is reached by
@@ -20,19 +12,8 @@ namespace {
 
 enum class Key { F9, F10, Enter, Cancel, F7, F8, Open };
 
-struct Session {
-    explicit Session(const QString& folder)
-    {
-        SetVideoNames(names, folder + QStringLiteral("/talk.mp4"));
-        names.SubtitlePath = FormattedSubtitlePath(names);
-        style.setDefaultPair();
-    }
-
-    void at(double seconds)
-    {
-        player.position = seconds;
-        player.positionString = TimeCodeFromSeconds(seconds).mid(3, 5);
-    }
+struct Session : CoreCapture {
+    using CoreCapture::CoreCapture;
 
     // As the window passes each key on: F9 and F10 through their buttons, which work only while the
     // marks are open; Enter in the cue box; F7 and F8 through the cue list's editor, whose own part
@@ -67,15 +48,6 @@ struct Session {
             break;
         }
     }
-
-    FakePlayer player;
-    SubtitleNames names;
-    CaptureSession session;
-    EditState edit;
-    CurrentStyle style;
-    QStringList reports;
-    DocumentPair docs{names, [this](const QString& message) { reports << message; }};
-    CaptureCycle cycle{player, session, edit, docs, style};
 };
 
 const char* const Z = "00:00:00,000";

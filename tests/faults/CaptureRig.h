@@ -12,6 +12,7 @@
 #include "capture/CaptureState.h"
 #include "style/CurrentStyle.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 
@@ -69,5 +70,6 @@ struct CaptureRig {
     QPushButton start, end;
     CaptureView view{session,
                      CaptureControls{&edit1, &edit2, &input, &label1, &label2, &start, &end, &reading}};
-    CaptureCycle cycle{player, session, edit, docs, style};
+    EditHistory history{docs, session, style};
+    CaptureCycle cycle{player, session, edit, docs, style, history};
 };

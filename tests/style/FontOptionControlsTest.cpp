@@ -192,7 +192,7 @@ QString textOf(const QWidget* widget)
 TEST_F(FontOptionControlsTest, ControlsHaveTheirTextsAndPlaces)
 {
     CurrentStyle freshStyle;
-    TFontOptionForm fresh{freshStyle, store, docs, [](const QString&) {}, nullptr};
+    TFontOptionForm fresh{freshStyle, store, docs, history, [](const QString&) {}, nullptr};
     EXPECT_EQ(fresh.objectName(), QStringLiteral("FontOptionForm"));
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral(u"字体设置"));
     EXPECT_EQ(fresh.font().family(), QStringLiteral("MS Sans Serif"));

@@ -10,9 +10,11 @@
 
 #include "app/ErrorBox.h"
 #include "app/FontOptionUnit.h"
+#include "capture/CaptureSession.h"
 #include "style/CurrentStyle.h"
 #include "style/StyleStore.h"
 #include "subtitles/DocumentPair.h"
+#include "subtitles/EditHistory.h"
 #include "subtitles/SubtitleFiles.h"
 #include "subtitles/SubtitleNames.h"
 #include "support/QtPrint.h"
@@ -72,6 +74,9 @@ protected:
     // The documents' and the dialog's errors in the standard error box, as the main window shows them.
     DocumentPair docs{names, [this](const QString& message) { ShowErrorBox(&form, message); }};
     CurrentStyle style;
-    TFontOptionForm form{style, store, docs, [this](const QString& message) { ShowErrorBox(&form, message); },
-                         nullptr};
+    CaptureSession session;
+    EditHistory history{docs, session, style};
+    TFontOptionForm form{
+        style,  store, docs, history, [this](const QString& message) { ShowErrorBox(&form, message); },
+        nullptr};
 };

@@ -140,6 +140,13 @@ TEST(CueModel, FollowingChangesGivesWhatReadingAfreshGives)
     model.plain().appendLines({"8", "00:00:40,000 --> 00:00:41,000", "appended", ""});
     model.follow();
     expectAsRead("appended");
+    // Taken back from the end, as an undone commit takes its block, and part of the last cue with it.
+    model.plain().replaceLines(model.plain().lineCount() - 4, 4, {});
+    model.follow();
+    expectAsRead("a block taken back");
+    model.plain().replaceLines(model.plain().lineCount() - 3, 3, {"cut short"});
+    model.follow();
+    expectAsRead("part of a cue taken back");
     model.plain().clear();
     model.follow();
     expectAsRead("emptied");
