@@ -18,9 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
-#include <cmath>
-#include <functional>
 #include <utility>
 
 #include "app/CaptureView.h"
@@ -36,56 +33,13 @@
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
 #include "capture/MarkSettings.h"
+#include "capture/TickClock.h"
 #include "common/Text.h"
 #include "player/MediaPlayer.h"
 #include "subtitles/CueListEditor.h"
 #include "subtitles/Reopen.h"
 
 namespace {
-// The position display and the timeline strip are painted with the window's other paints (video frames,
-// 40 ms apart at 25 fps) at most this often, which is every other frame, and by themselves once this long
-// has passed without one. The milliseconds cannot be read at any rate; each paint costs the GUI thread
-// a third of a millisecond.
-constexpr int PositionPaintMs = 70;
-constexpr int PositionPaintAloneMs = 100;
-// While the video plays, the tick runs whenever what it does can have changed: at once after the player's
-// news (each frame's position among it), a box's change or an input; to the millisecond when the loop's
-// turn or a preview cue's start or end comes; at least this often otherwise. Between those moments a
-// tick would only do what the one before it did, at a thousand wake-ups a second.
-constexpr int PlayingTickMs = 20;
-
-// Calls back before any input to the widgets of one window is handled.
-class InputWatch : public QObject {
-public:
-    InputWatch(QWidget* window, std::function<void()> before)
-        : QObject(window), m_window(window), m_before(std::move(before))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
-                m_before();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_before;
-};
-
 const QStringList HelpText = {
     QStringLiteral(u"                 说 明"),
     QStringLiteral(u"1) 本软件用于视频字幕快速制作(SRT外挂"),
@@ -359,20 +313,20 @@ void TForm1::createControls()
     for (char16_t d = u'1'; d <= u'9'; ++d)
         m_positionDigitsEven =
             m_positionDigitsEven && digits.horizontalAdvance(QChar(d)) == digits.horizontalAdvance(u'0');
-    m_positionRefresh = new QTimer(this);
-    m_positionRefresh->setInterval(PositionPaintAloneMs);
-    connect(m_positionRefresh, &QTimer::timeout, this, [this] { refreshPositionDisplay(); });
-    m_positionRefresh->start();
-    m_positionPainted.start();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(1);
 }
 
 void TForm1::wireHandlers()
 {
+    // The tick rests while nothing plays and nothing is pending, and while playing waits for as long as
+    // it can: until the loop's turn, a resume pending (at once) or a preview cue's start or end. The
+    // player, a time box that changes (the tick tidies them), a document, the typed cue or an input
+    // wake it.
+    const auto tick = [this] { Timer1Timer(); };
+    m_clock = new TickClock(m_player, tick, this);
+    Timer1 = m_clock->timer();
+    m_clock->addDueTime([this] { return m_cycle->tickNeededAt(); });
+    m_clock->addDueTime([this] { return m_preview->changesAt(); });
+    m_clock->setDisplay(this, [this] { return refreshPositionDisplay(); });
     const auto reported = [this](auto handler) { return [this, handler] { RunReported(this, handler); }; };
     connect(StartTimeButton, &QPushButton::clicked, this,
             reported([this] { m_cycle->StartTimeButtonClick(); }));
@@ -388,7 +342,7 @@ void TForm1::wireHandlers()
     // Each change costs the preview what it changed, so it is shown with the save.
     m_docs.setChangeListener([this] {
         RunReported(this, [this] { m_preview->documentChanged(); });
-        wakeTick();
+        m_clock->wake();
         m_timeline->follow();
     });
     connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
@@ -408,22 +362,20 @@ void TForm1::wireHandlers()
             reported([this] { m_editor->UserRichEditMouseDown(); }));
     m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
     connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    // The tick rests while nothing plays and nothing is pending, and while playing waits for as long as
-    // it can; the player, a time box that changes (the tick tidies them), an input or the preview's
-    // cues wake it.
-    connect(Timer1, &QTimer::timeout, this, [this] { scheduleTick(); });
     m_player.setChangeListener([this] {
-        wakeTick();
+        m_clock->wake();
         m_audio->playerChanged();
     });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { wakeTick(); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { wakeTick(); });
+    connect(Edit1, &QLineEdit::textChanged, m_clock, &TickClock::wake);
+    connect(Edit2, &QLineEdit::textChanged, m_clock, &TickClock::wake);
     InputEdit->installEventFilter(this);
     UserRichEdit->installEventFilter(this);
     m_editor->setKeyboardHeld([this] { return m_composing; });
-    QCoreApplication::instance()->installEventFilter(new InputWatch(this, [this] { beforeInput(); }));
-    Timer1->start();
+    // A handler reads what the tick keeps (the position display): as fresh as if it ran every millisecond.
+    m_clock->watchInput([this](const QObject* watched) {
+        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == this;
+    });
+    m_clock->start();
 }
 
 // Beyond the F-keys: nothing here changes what they, the buttons or the files do while unused.
@@ -452,58 +404,6 @@ void TForm1::createTransport()
             [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });
 }
 
-void TForm1::scheduleTick()
-{
-    if (m_playerReleased ||
-        (m_player.playState() != MediaPlayer::PlayStatePlaying && !m_session.marks().SeekPending)) {
-        Timer1->stop();
-        refreshPositionDisplay();
-        m_positionRefresh->stop();
-        m_tickResting = true;
-        return;
-    }
-    const long double due = std::min<long double>(m_cycle->tickNeededAt(), m_preview->changesAt());
-    const long double ahead = (due - m_player.currentPosition()) / m_player.speed() * 1000;
-    // Never after the moment: a tick a little early finds nothing yet and the next comes 1 ms later.
-    // Also 1 ms where the wait is not a number (a speed of 0 at the moment itself).
-    Timer1->setInterval(ahead >= PlayingTickMs ? PlayingTickMs
-                        : ahead >= 1           ? static_cast<int>(std::floor(ahead))
-                                               : 1);
-}
-
-void TForm1::wakeTick()
-{
-    if (m_playerReleased)
-        return;
-    if (m_tickResting) {
-        m_tickResting = false;
-        Timer1->start(1);
-        m_positionRefresh->start();
-    } else if (Timer1->isActive() && Timer1->remainingTime() > 1) {
-        Timer1->start(1);  // never later than already due, or a stream of news would hold it off
-    }
-}
-
-void TForm1::beforeInput()
-{
-    // A handler reads what the tick keeps (the position display): as fresh as if it ran every millisecond.
-    // A hot key queued to this window passes the input watch too; its second tick finds nothing new.
-    if (Timer1->isActive()) {
-        Timer1Timer();
-        scheduleTick();
-    }
-    wakeTick();  // the handler may change what the tick shows
-}
-
-bool TForm1::event(QEvent* event)
-{
-    // The window is about to be painted (a video frame, mostly): the position display goes along in the
-    // same pass rather than in one of its own.
-    if (event->type() == QEvent::UpdateRequest && m_positionPainted.hasExpired(PositionPaintMs))
-        refreshPositionDisplay();
-    return QWidget::event(event);
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::InputMethod)
@@ -519,7 +419,8 @@ void TForm1::WMHotKey(HotKey key)
 {
     if (m_playerReleased)
         return;
-    beforeInput();  // also while a dialog holds the keys, where the input watch sees nothing of this window
+    // Also while a dialog holds the keys, where the input watch sees nothing of this window.
+    m_clock->beforeInput();
     // A composition cancelled with Escape is still held by Qt's ibus context, which commits it at the
     // next move of the focus: with none open in this window's text, the key may move the focus, so it
     // goes. An open one stays as it is: no key here moves the focus away from it.
@@ -561,19 +462,18 @@ void TForm1::Timer1Timer()
     }
 }
 
-void TForm1::refreshPositionDisplay()
+bool TForm1::refreshPositionDisplay()
 {
     m_timeline->follow();
     if (Label1->text() == m_paintedPosition)
-        return;
+        return false;
     m_paintedPosition = Label1->text();
-    m_positionPainted.start();
-    m_positionRefresh->start();  // counts from this paint
     Label1->setUpdatesEnabled(true);
     // Fixed to the text's size, so the text set at every tick asks no layout pass of its panel.
     Label1->setFixedSize(positionDisplaySize());
     Label1->repaint();
     Label1->setUpdatesEnabled(false);
+    return true;
 }
 
 QSize TForm1::positionDisplaySize()
@@ -626,7 +526,7 @@ void TForm1::showTypedCue()
                           FormattedCueLine(m_style.pair(), m_session.cueText(), m_style.CustomStyleActive()));
     else
         m_preview->typingEnded();
-    wakeTick();  // the cues shown may change sooner now
+    m_clock->wake();  // the cues shown may change sooner now
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -781,7 +681,7 @@ void TForm1::FormClose()
         return;
     // The player goes first; the released flag keeps a later tick or a queued hot key away from it.
     m_playerReleased = true;
-    Timer1->stop();
+    m_clock->stop();
     m_audio->drop();
     m_player.release();
     if (m_hotKeys)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -29,6 +28,7 @@ class QTimer;
 class Reopen;
 class StyleStore;
 class TFontOptionForm;
+class TickClock;
 class TimelineStrip;
 class TransportKeys;
 class UndoKeys;
@@ -106,14 +106,13 @@ public:
     QLabel* Label3;               // footer
     QPushButton* EditButton;
     QPushButton* ContinueButton;
-    QTimer* Timer1;  // the tick: position, preview loop, resume
+    QTimer* Timer1;  // the tick: position, preview loop, resume; the clock owns and schedules it
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createControls();
@@ -123,15 +122,10 @@ private:
     void FormResize();
     void FormClose();
     void Timer1Timer();
-    void refreshPositionDisplay();
+    // Paints the position display where its text changed, and moves the timeline strip on; says whether
+    // the display was painted.
+    bool refreshPositionDisplay();
     QSize positionDisplaySize();
-    // After each tick: rests while nothing plays and nothing is pending, else sets when the next is due.
-    void scheduleTick();
-    // Something the tick follows changed: it runs soon, or wakes from its rest.
-    void wakeTick();
-    // Before an input: the tick runs now if it is running, as a millisecond's tick would have, and
-    // again soon after the input.
-    void beforeInput();
     void BitBtn1Click();
     void showTypedCue();
     void reportError(const QString& message);
@@ -165,8 +159,7 @@ private:
     VideoPanelMenu* m_videoPanelMenu = nullptr;
     TimelineStrip* m_timeline;  // around the position: the cues, the marks, the playhead
     VideoAudio* m_audio;        // the open video's sound track, analysed in the background
-    QTimer* m_positionRefresh;  // paints the position display when nothing else in the window is painted
-    QElapsedTimer m_positionPainted;
+    TickClock* m_clock;         // runs Timer1Timer and paints the position display when they are due
     QTimer* m_typedPreview;
     QString m_paintedPosition;
     QString m_positionForm;  // the shown text with every digit a 0, as last measured
@@ -176,6 +169,5 @@ private:
     bool m_shown = false;
     bool m_playerReleased = false;
     bool m_tickErrorShown = false;
-    bool m_tickResting = false;  // stopped while idle, not by a close or a test
-    bool m_composing = false;    // an input method's composition is open in the cue box or the cue list
+    bool m_composing = false;  // an input method's composition is open in the cue box or the cue list
 };

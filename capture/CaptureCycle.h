@@ -34,8 +34,8 @@ public:
 
     void Timer1Timer();
     // While the player plays, the position at which a tick can next do something of the cycle's
-    // own by time alone: at once while a resume is pending, the loop's turn while a cue loops,
-    // never otherwise (infinity).
+    // own by time alone: at once while a resume is pending (minus infinity, playing or not), the
+    // loop's turn while a cue loops, never otherwise (infinity).
     long double tickNeededAt() const;
     // The status line: the player's status, then what the user must know (a cue not committed,
     // a broken time line in the cue list).
