@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -33,7 +34,11 @@ protected:
         QObject::connect(&answering, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                    dialog->selectFile(video);
+                    // Typed into the name box, as a user does: selectFile() leaves that box alone while
+                    // it has the focus, which it has wherever the dialog is the active window.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(video);
                     QMetaObject::invokeMethod(dialog, "accept");
                 } else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                     texts << box->text();

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include "../hotkeys/OtherXClient.h"
+#include "OtherXClient.h"
 #include "app/Unit1.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "style/StyleStore.h"
