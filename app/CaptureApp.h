@@ -55,7 +55,7 @@ struct AppControls {
     QAbstractButton* BitBtn1 = nullptr;  // font settings
     QAbstractButton* EditButton = nullptr;
     QAbstractButton* ContinueButton = nullptr;
-    QWidget* Panel2 = nullptr;  // video panel, which holds the video panel's menu
+    QWidget* Panel2 = nullptr;  // video panel, where its menu opens
     TimelineStrip* timeline = nullptr;
 };
 
@@ -65,7 +65,8 @@ struct AppControls {
 class CaptureApp : public QObject {
 public:
     // hotKeys may be null, where the keys are not wanted; audioModule too, where no video's sound is to be
-    // analysed. The documents, the style and the session exist from here; the features once attached.
+    // analysed. The documents, the style and the session exist from here, as the window's controls are
+    // built over them (the timeline strip shows the marks and cues); the features once attached.
     CaptureApp(MediaPlayer& player, GlobalHotKeys* hotKeys, const StyleStore& styleStore,
                AudioModule* audioModule, WindowServices window);
     ~CaptureApp() override;
