@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -9,7 +8,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,24 +18,14 @@
 #include <QTimer>
 #include <utility>
 
-#include "app/CaptureView.h"
 #include "app/ErrorBox.h"
-#include "app/FontOptionUnit.h"
 #include "app/HeldHotKeysBox.h"
 #include "app/TimelineStrip.h"
-#include "app/TransportKeys.h"
-#include "app/UndoKeys.h"
-#include "app/VideoAudio.h"
 #include "app/VideoOpener.h"
-#include "app/VideoPanelMenu.h"
 #include "app/hotkeys/GlobalHotKeys.h"
 #include "capture/CaptureCycle.h"
-#include "capture/MarkSettings.h"
 #include "capture/TickClock.h"
-#include "common/Text.h"
 #include "player/MediaPlayer.h"
-#include "subtitles/CueListEditor.h"
-#include "subtitles/Reopen.h"
 
 namespace {
 const QStringList HelpText = {
@@ -124,15 +112,14 @@ QLineEdit* timeBox(QWidget* parent, const char* name, int left)
 
 TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys,
                const StyleStore& styleStore, AudioModule* audioModule)
-    : m_player(player),
-      m_videoWidget(videoWidget),
+    : m_videoWidget(videoWidget),
       m_hotKeys(hotKeys),
-      m_styleStore(styleStore),
-      m_docs(m_names, [this](const QString& message) { reportError(message); }),
-      m_history(m_docs, m_session, m_style),
-      m_fontOptions(std::make_unique<TFontOptionForm>(
-          m_style, styleStore, m_docs, m_history,
-          [this](const QString& message) { ShowErrorBox(m_fontOptions.get(), message); }, this))
+      m_app(std::make_unique<CaptureApp>(
+          player, hotKeys, styleStore, audioModule,
+          WindowServices{this, [this](const QString& message) { reportError(message); },
+                         [this](const QString& question) { return askYesNo(question); },
+                         [this] { return refreshPositionDisplay(); }, [this](HotKey key) { WMHotKey(key); },
+                         [this](const QString& path) { openAnother(path); }}))
 {
     setWindowTitle(QStringLiteral("Subwright"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -143,35 +130,11 @@ TForm1::TForm1(MediaPlayer& player, QWidget* videoWidget, GlobalHotKeys* hotKeys
         move(screen->availableGeometry().center() - rect().center());
 
     createControls();
-
-    m_captureView = std::make_unique<CaptureView>(
-        m_session, CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton, EndTimeButton,
-                                   ReadingLabel});
-    m_cycle = std::make_unique<CaptureCycle>(m_player, m_session, m_edit, m_docs, m_style, m_history);
-    m_preview = std::make_unique<SubtitlePreview>(m_player, m_docs);
-    m_editor = std::make_unique<CueListEditor>(m_player, m_session, m_edit, m_docs, m_history,
-                                               CueListControls{Panel3, UserRichEdit, InputEdit}, m_style,
-                                               m_styleStore, [this] { m_cycle->showStatus(); });
-    m_reopen = std::make_unique<Reopen>(
-        m_names, m_session, m_docs, *m_editor, m_style, m_styleStore,
-        [this](const QString& question) { return askYesNo(question); },
-        [this](const QString& notice) { m_cycle->setCaptureNotice(notice); });
-    m_opener = std::make_unique<VideoOpener>(
-        m_player, m_names, m_docs, *m_cycle, *m_reopen, OpenButton, InputEdit,
-        [this] { return QFileDialog::getOpenFileName(this); },
-        [this](const QString& message) { reportError(message); });
-    // The sound track's analysis, from each open to the next or the close. That there is none is a
-    // notice in the status line: capture goes on as without it.
-    m_audio = new VideoAudio(
-        m_player, audioModule, [this] { m_timeline->follow(); },
-        [this](const QString& notice) { m_cycle->setCaptureNotice(notice); }, this);
-    m_opener->setOpenListener([this](const QString& path) { m_audio->open(path); });
-    m_timeline->setAudio([this] { return m_audio->analysis(); });
-    m_timeline->setShots([this] { return m_audio->shots(); });
-    m_cycle->setSpeechBoundaries(m_audio->boundaries());
-    m_cycle->setShots([this] { return m_audio->shots(); });
-    wireHandlers();
-    createTransport();
+    m_app->attach(AppControls{CaptureControls{Edit1, Edit2, InputEdit, Label1, Label2, StartTimeButton,
+                                              EndTimeButton, ReadingLabel},
+                              CueListControls{Panel3, UserRichEdit, InputEdit}, OpenButton, BitBtn1,
+                              EditButton, ContinueButton, Panel2, m_timeline});
+    Timer1 = m_app->clock().timer();
 
     // FormCreate: the keys are claimed as the window is created.
     if (m_hotKeys) {
@@ -231,8 +194,8 @@ void TForm1::createControls()
     }
     Label2 = label(Panel1, "Label2", 33, 432, QString(), font());
     // In the free room under the status line.
-    m_timeline = place(new TimelineStrip(m_player, m_session.marks(), m_docs.cues(), Panel1), "TimelineStrip",
-                       32, 450, 355, 26);
+    m_timeline = place(new TimelineStrip(m_app->player(), m_app->marks(), m_app->documents().cues(), Panel1),
+                       "TimelineStrip", 32, 450, 355, 26);
 
     Edit1 = timeBox(Panel1, "Edit1", 419);
     Edit2 = timeBox(Panel1, "Edit2", 563);
@@ -315,125 +278,25 @@ void TForm1::createControls()
             m_positionDigitsEven && digits.horizontalAdvance(QChar(d)) == digits.horizontalAdvance(u'0');
 }
 
-void TForm1::wireHandlers()
-{
-    // The tick rests while nothing plays and nothing is pending, and while playing waits for as long as
-    // it can: until the loop's turn, a resume pending (at once) or a preview cue's start or end. The
-    // player, a time box that changes (the tick tidies them), a document, the typed cue or an input
-    // wake it.
-    const auto tick = [this] { Timer1Timer(); };
-    m_clock = new TickClock(m_player, tick, this);
-    Timer1 = m_clock->timer();
-    m_clock->addDueTime([this] { return m_cycle->tickNeededAt(); });
-    m_clock->addDueTime([this] { return m_preview->changesAt(); });
-    m_clock->setDisplay(this, [this] { return refreshPositionDisplay(); });
-    const auto reported = [this](auto handler) { return [this, handler] { RunReported(this, handler); }; };
-    connect(StartTimeButton, &QPushButton::clicked, this,
-            reported([this] { m_cycle->StartTimeButtonClick(); }));
-    connect(EndTimeButton, &QPushButton::clicked, this, reported([this] { m_cycle->EndTimeButtonClick(); }));
-    // After the end mark's own handler, which connected first and so runs first.
-    // A burst of keys makes one preview: each makes the player draw the frame again.
-    m_typedPreview = new QTimer(this);
-    m_typedPreview->setSingleShot(true);
-    m_typedPreview->setInterval(20);
-    connect(m_typedPreview, &QTimer::timeout, this, reported([this] { showTypedCue(); }));
-    connect(EndTimeButton, &QPushButton::clicked, m_typedPreview, qOverload<>(&QTimer::start));
-    connect(InputEdit, &QLineEdit::textChanged, m_typedPreview, qOverload<>(&QTimer::start));
-    // Each change costs the preview what it changed, so it is shown with the save.
-    m_docs.setChangeListener([this] {
-        RunReported(this, [this] { m_preview->documentChanged(); });
-        m_clock->wake();
-        m_timeline->follow();
-    });
-    connect(OpenButton, &QPushButton::clicked, this, [this] { m_opener->OpenButtonClick(); });
-    connect(EditButton, &QPushButton::clicked, this, reported([this] { m_editor->EditButtonClick(); }));
-    connect(ContinueButton, &QPushButton::clicked, this,
-            reported([this] { m_editor->ContinueButtonClick(); }));
-    for (QPushButton* editing : {EditButton, ContinueButton})
-        connect(editing, &QPushButton::clicked, this, [this] { m_cycle->showReading(); });
-    const auto keyHandler = [this](int* key) {
-        RunReported(this, [this, key] { m_editor->UserRichEditKeyDown(*key); });
-    };
-    connect(UserRichEdit, &CueListWidget::keyDown, this, keyHandler);
-    connect(UserRichEdit, &CueListWidget::keyUp, this, keyHandler);
-    connect(UserRichEdit, &CueListWidget::mouseDown, this,
-            reported([this] { m_editor->UserRichEditMouseDown(); }));
-    connect(UserRichEdit, &CueListWidget::mouseUp, this,
-            reported([this] { m_editor->UserRichEditMouseDown(); }));
-    m_docs.setPlainEditSync([this] { m_editor->plainListChanged(); });
-    connect(BitBtn1, &QPushButton::clicked, this, reported([this] { BitBtn1Click(); }));
-    m_player.setChangeListener([this] {
-        m_clock->wake();
-        m_audio->playerChanged();
-    });
-    connect(Edit1, &QLineEdit::textChanged, m_clock, &TickClock::wake);
-    connect(Edit2, &QLineEdit::textChanged, m_clock, &TickClock::wake);
-    InputEdit->installEventFilter(this);
-    UserRichEdit->installEventFilter(this);
-    m_editor->setKeyboardHeld([this] { return m_composing; });
-    // A handler reads what the tick keeps (the position display): as fresh as if it ran every millisecond.
-    m_clock->watchInput([this](const QObject* watched) {
-        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == this;
-    });
-    m_clock->start();
-}
-
-// Beyond the F-keys: nothing here changes what they, the buttons or the files do while unused.
-void TForm1::createTransport()
-{
-    m_markSettings = std::make_unique<MarkSettings>(m_styleStore, *m_cycle);
-    // The shot changes are looked for only where a delivery profile will use them.
-    m_markSettings->onTimingProfile([this](const TimingProfile* profile) { m_audio->setFindShots(profile); });
-    m_transport = new TransportKeys(this, m_player, *m_cycle, m_styleStore, [this] {
-        m_typedPreview->start();  // marks taken back end the typed cue's preview
-        m_cycle->showStatus();
-    });
-    // F8 goes back to the last commit: the marks made since are no longer there to take back.
-    connect(ContinueButton, &QPushButton::clicked, this, [this] { m_cycle->ForgetMarks(); });
-    const auto chooseAnother = [this] {
-        if (const QString path = m_opener->chooseFile(); !path.isEmpty())
-            openAnother(path);
-    };
-    // An undone commit's cue is typed again, and shown over the video as such.
-    m_undoKeys = new UndoKeys(this, *m_cycle, InputEdit, UserRichEdit, [this] { m_typedPreview->start(); });
-    m_videoPanelMenu = new VideoPanelMenu(
-        chooseAnother, *m_undoKeys, m_hotKeys, [this](HotKey key) { WMHotKey(key); }, *m_transport, m_player,
-        *m_markSettings, m_styleStore, this);
-    Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_videoPanelMenu->popup(Panel2->mapToGlobal(at)); });
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::InputMethod)
-        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
-    if (watched == InputEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        RunReported(this, [this, key] { m_cycle->InputEditKeyDown(key); });
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::WMHotKey(HotKey key)
 {
-    if (m_playerReleased)
+    if (m_app->released())
         return;
     // Also while a dialog holds the keys, where the input watch sees nothing of this window.
-    m_clock->beforeInput();
+    m_app->clock().beforeInput();
     // A composition cancelled with Escape is still held by Qt's ibus context, which commits it at the
     // next move of the focus: with none open in this window's text, the key may move the focus, so it
     // goes. An open one stays as it is: no key here moves the focus away from it.
     const QWidget* focused = QApplication::focusWidget();
-    if (!m_composing && (focused == InputEdit || focused == UserRichEdit))
+    if (!m_app->composing() && (focused == InputEdit || focused == UserRichEdit))
         QGuiApplication::inputMethod()->reset();
     switch (key) {
     case HotKey::F9:
-        if (m_session.marksOpen())
+        if (m_app->session().marksOpen())
             StartTimeButton->click();
         break;
     case HotKey::F10:
-        if (m_session.marksOpen())
+        if (m_app->session().marksOpen())
             EndTimeButton->click();
         break;
     case HotKey::F7:
@@ -442,23 +305,6 @@ void TForm1::WMHotKey(HotKey key)
     case HotKey::F8:
         ContinueButton->click();
         break;
-    }
-}
-
-void TForm1::Timer1Timer()
-{
-    // While a tick's error is on screen no further tick runs, or a failing player would
-    // stack up one message box per millisecond.
-    if (m_playerReleased || m_tickErrorShown)
-        return;
-    try {
-        m_cycle->Timer1Timer();
-        m_opener->followPlayer();
-        m_preview->followPosition();  // after the loop's jump back, so it shows at once
-    } catch (const Failure& error) {
-        m_tickErrorShown = true;
-        ShowErrorBox(this, error.message());
-        m_tickErrorShown = false;
     }
 }
 
@@ -501,32 +347,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    m_session.marks().CueCount = 0;
-    m_session.marks().SeekPending = false;
-    m_style.setCustomStyleActive(false);
-    // A damaged stored style, or settings that cannot be written, are reported once the window is up
-    // (a box opened here would stand before it), yet the run still starts with the default style.
-    RunReported([this](const QString& message) { reportError(message); },
-                [this] { m_style.StyleStartup(m_docs.cues().firstCueFormattedLine(), m_styleStore); });
-    m_style.setDefaultPair();
-    RunReported([this](const QString& message) { reportError(message); },
-                [this] { m_style.StartNewFiles(m_styleStore); });
-}
-
-void TForm1::BitBtn1Click()
-{
-    m_fontOptions->exec();
-    m_typedPreview->start();  // a cue being typed takes the new style
-}
-
-void TForm1::showTypedCue()
-{
-    if (m_session.phase() == CapturePhase::Typing && !m_session.cueText().isEmpty())
-        m_preview->typing(TrimBlanks(m_session.startText()), TrimBlanks(m_session.endText()),
-                          FormattedCueLine(m_style.pair(), m_session.cueText(), m_style.CustomStyleActive()));
-    else
-        m_preview->typingEnded();
-    m_clock->wake();  // the cues shown may change sooner now
+    m_app->startRun();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -538,14 +359,16 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::FormResize()
 {
     // A resize while the window is still being built comes before the video panel exists.
-    if (!m_cycle || m_playerReleased)
+    if (!Panel2 || m_app->released())
         return;
-    RunReported(this, [this] { m_player.setPositionRect(QRect(0, 0, Panel2->width(), Panel2->height())); });
+    RunReported(this,
+                [this] { m_app->player().setPositionRect(QRect(0, 0, Panel2->width(), Panel2->height())); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_playerReleased && (!typedCueSettled(Leaving::Window) || !filesWrittenOrGivenUp(Leaving::Window))) {
+    if (!m_app->released() &&
+        (!typedCueSettled(Leaving::Window) || !filesWrittenOrGivenUp(Leaving::Window))) {
         event->ignore();
         return;
     }
@@ -593,12 +416,12 @@ void TForm1::openAnother(const QString& path)
             Qt::SingleShotConnection);
         return;
     }
-    if (m_playerReleased || !typedCueSettled(Leaving::Video) || !filesWrittenOrGivenUp(Leaving::Video))
+    if (m_app->released() || !typedCueSettled(Leaving::Video) || !filesWrittenOrGivenUp(Leaving::Video))
         return;
     InputEdit->clear();  // given up, where it was not committed
-    if (m_session.editing())
+    if (m_app->session().editing())
         ContinueButton->click();  // back to capture, where the open leaves the window
-    m_opener->open(path);
+    m_app->opener().open(path);
 }
 
 namespace {
@@ -612,16 +435,17 @@ QString leavingQuestion(bool window)
 // user stays.
 bool TForm1::typedCueSettled(Leaving leaving)
 {
-    if (m_session.editing() || m_session.cueText().isEmpty())
+    const CaptureSession& session = m_app->session();
+    if (session.editing() || session.cueText().isEmpty())
         return true;
     const bool window = leaving == Leaving::Window;
     QMessageBox box(
         QMessageBox::Question, QStringLiteral("Subwright"),
-        QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n%2").arg(m_session.cueText(), leavingQuestion(window)),
+        QStringLiteral(u"这一句字幕还没有提交：\n%1\n\n%2").arg(session.cueText(), leavingQuestion(window)),
         QMessageBox::NoButton, this);
     // Committed as Enter would, which needs both marks.
     QPushButton* commit = nullptr;
-    if (m_session.phase() == CapturePhase::Typing) {
+    if (session.phase() == CapturePhase::Typing) {
         commit = box.addButton(QStringLiteral(u"提交这一句"), QMessageBox::AcceptRole);
         box.setDefaultButton(commit);
     }
@@ -630,8 +454,8 @@ bool TForm1::typedCueSettled(Leaving leaving)
     box.setEscapeButton(box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole));
     box.exec();
     if (commit && box.clickedButton() == commit) {
-        RunReported(this, [this] { m_cycle->InputEditKeyDown(Qt::Key_Return); });
-        return m_session.cueText().isEmpty();  // a mark found missing keeps the text, and the window
+        RunReported(this, [this] { m_app->capture().InputEditKeyDown(Qt::Key_Return); });
+        return session.cueText().isEmpty();  // a mark found missing keeps the text, and the window
     }
     return box.clickedButton() == discard;
 }
@@ -641,9 +465,10 @@ bool TForm1::typedCueSettled(Leaving leaving)
 bool TForm1::filesWrittenOrGivenUp(Leaving leaving)
 {
     const bool window = leaving == Leaving::Window;
+    DocumentPair& docs = m_app->documents();
     // The one place the window waits on the disk: what is written now needs no question.
-    m_docs.waitForSaves();
-    for (QStringList behind = m_docs.filesBehind(); !behind.isEmpty(); behind = m_docs.filesBehind()) {
+    docs.waitForSaves();
+    for (QStringList behind = docs.filesBehind(); !behind.isEmpty(); behind = docs.filesBehind()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Subwright"),
                         QStringLiteral(u"以下字幕文件没有保存最近的修改：\n%1\n\n%2")
                             .arg(behind.join(u'\n'), leavingQuestion(window)),
@@ -658,12 +483,12 @@ bool TForm1::filesWrittenOrGivenUp(Leaving leaving)
         box.exec();
         QStringList failures;
         if (box.clickedButton() == retry) {
-            failures = m_docs.saveFilesBehind();
+            failures = docs.saveFilesBehind();
         } else if (box.clickedButton() == elsewhere) {
             const QString folder = QFileDialog::getExistingDirectory(this);
             if (folder.isEmpty())
                 continue;
-            failures = m_docs.saveCopiesTo(folder);
+            failures = docs.saveCopiesTo(folder);
             if (failures.isEmpty())
                 return true;  // both files are safe in the other folder
         } else {
@@ -677,13 +502,10 @@ bool TForm1::filesWrittenOrGivenUp(Leaving leaving)
 
 void TForm1::FormClose()
 {
-    if (m_playerReleased)
+    if (m_app->released())
         return;
-    // The player goes first; the released flag keeps a later tick or a queued hot key away from it.
-    m_playerReleased = true;
-    m_clock->stop();
-    m_audio->drop();
-    m_player.release();
+    // The player goes first; then the hot keys are given back.
+    m_app->release();
     if (m_hotKeys)
         m_hotKeys->release();
 }

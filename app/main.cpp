@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     AudioModule audioModule = AudioModule::besideProgram();
     TForm1 form(player, videoWidget, hotKeys.get(), styleStore, &audioModule);
     form.show();
-    const Termination termination(form.documents());
+    const Termination termination(form.app().documents());
     instance.onSummon([&form](const QByteArray& token, const QString& handedOver) {
         BringToFront(form, token);
         // After the answer to the later start: the open may ask questions, which wait for the user.
@@ -153,6 +153,6 @@ int main(int argc, char** argv)
     // A video named on the command line opens as one chosen in the file dialog does, once the
     // window is up, so that the question about an existing subtitle file shows over it.
     if (!video.isEmpty())
-        QTimer::singleShot(0, &form, [&form, video] { form.opener().open(video); });
+        QTimer::singleShot(0, &form, [&form, video] { form.app().opener().open(video); });
     return app.exec();
 }

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     QTimer done;
     done.setInterval(5);
     QObject::connect(&done, &QTimer::timeout, &app, [&] {
-        const AudioAnalysis* analysis = form.audio().analysis();
+        const AudioAnalysis* analysis = form.app().audio().analysis();
         if (analysis && !analysis->running()) {
             complete = Clock::now();
             state = analysis->state();
@@ -94,9 +94,9 @@ int main(int argc, char** argv)
     const double before = StatusMegabytes("VmRSS:");
     probe.start();
     opened = Clock::now();
-    form.opener().open(video);
+    form.app().opener().open(video);
     if (without) {
-        form.audio().drop();
+        form.app().audio().drop();
         QTimer::singleShot(int(QByteArray(argv[2]).toDouble() * 1000), &app, [&] {
             complete = Clock::now();
             heldMb = StatusMegabytes("VmRSS:");

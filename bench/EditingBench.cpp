@@ -40,8 +40,8 @@ struct Window {
         form.show();
         form.Timer1->stop();
         SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), SplitDocumentLines(formatted));
-        SetVideoNames(form.names(), dir.filePath(QStringLiteral("film.mp4")));
-        form.names().SubtitlePath = FormattedSubtitlePath(form.names());
+        SetVideoNames(form.app().names(), dir.filePath(QStringLiteral("film.mp4")));
+        form.app().names().SubtitlePath = FormattedSubtitlePath(form.app().names());
     }
 
     QTemporaryDir dir;
@@ -63,7 +63,7 @@ void BM_KeystrokeInCueText(benchmark::State& bench)
 {
     const int cues = static_cast<int>(bench.range(0));
     Window w(formattedFile(cues));
-    w.form.reopen().continueFile();
+    w.form.app().reopen().continueFile();
     CueListWidget* list = w.form.UserRichEdit;
     const int line = 4 * (cues / 2) + 2;
     QTextCursor caret(list->document()->findBlockByNumber(line));
@@ -77,12 +77,12 @@ void BM_KeystrokeInCueText(benchmark::State& bench)
         QTest::keyClick(list, typing ? Qt::Key_X : Qt::Key_Backspace);
         QApplication::processEvents();
         bench.SetIterationTime(secondsSince(start));
-        w.form.documents().waitForSaves();
+        w.form.app().documents().waitForSaves();
         typing = !typing;
     }
-    const QString typed = w.form.documents().plain().lines()[line];
-    const bool saved = QFile(PlainSubtitlePath(w.form.names())).size() > 0;
-    if (!saved || w.form.documents().formatted().lines()[line] != FullDefaultPrefix + typed + BoldClose)
+    const QString typed = w.form.app().documents().plain().lines()[line];
+    const bool saved = QFile(PlainSubtitlePath(w.form.app().names())).size() > 0;
+    if (!saved || w.form.app().documents().formatted().lines()[line] != FullDefaultPrefix + typed + BoldClose)
         bench.SkipWithError("the keystrokes did not reach both files");
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());
 }
@@ -105,10 +105,10 @@ void BM_ContinueFile(benchmark::State& bench)
         Window w(formatted);
         QApplication::processEvents();
         const Clock::time_point start = Clock::now();
-        w.form.reopen().continueFile();
+        w.form.app().reopen().continueFile();
         QApplication::processEvents();  // the list painted
         bench.SetIterationTime(secondsSince(start));
-        if (w.form.marks().CueCount != cues)
+        if (w.form.app().marks().CueCount != cues)
             bench.SkipWithError("the file was not continued");
     }
     bench.SetLabel(QStringLiteral("%1 cues").arg(cues).toStdString());

@@ -278,7 +278,7 @@ int run(TimedApplication& app)
     result[QStringLiteral("keys_idle")] = measure(app, form.InputEdit);
 
     // Typing a cue: the clip loops between the two marks, two seconds apart.
-    form.opener().open(clip);
+    form.app().opener().open(clip);
     form.StartTimeButton->click();
     waitFor([&] { return player.playState() == MediaPlayer::PlayStatePlaying; }, "the clip to play");
     const QDeadlineTimer held(2000);

@@ -89,8 +89,8 @@ int main(int argc, char** argv)
     MpvPlayer& player = window.player;
     MpvVideoWidget* widget = window.widget;
     TForm1& form = window.form;
-    CueMarks& marks = form.marks();
-    form.opener().open(video);
+    CueMarks& marks = form.app().marks();
+    form.app().opener().open(video);
     if (!runUntil([&] { return player.readPosition().text == QStringLiteral("00:00"); }, 20000))
         return 1;
     runFor(500);  // the first frame painted

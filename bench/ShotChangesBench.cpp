@@ -125,7 +125,7 @@ int inApp(int argc, char** argv, const QString& video, double seconds, bool with
     BenchWindow window(MpvPlayerOptions{.video = true, .audio = false});
     TForm1& form = window.form;
     if (withProfile)
-        form.markSettings().setTimingProfile(FindTimingProfile(QStringLiteral("netflix-zh-hans")));
+        form.app().markSettings().setTimingProfile(FindTimingProfile(QStringLiteral("netflix-zh-hans")));
     Clock::time_point openedAt{};
     double longestGapMs = 0, longestGapPlayingMs = 0;
     int ticks = 0;
@@ -137,13 +137,13 @@ int inApp(int argc, char** argv, const QString& video, double seconds, bool with
     });
     int reachedMs = 0;
     QTimer::singleShot(int(seconds * 1000), &app, [&] {
-        if (const ShotAnalysis* shots = form.audio().shots())
+        if (const ShotAnalysis* shots = form.app().audio().shots())
             reachedMs = shots->doneMs();
         app.quit();
     });
     probe.start();
     openedAt = Clock::now();
-    form.opener().open(opened);
+    form.app().opener().open(opened);
     form.StartTimeButton->click();  // plays, as F9 does
     app.exec();
     if (withProfile && reachedMs == 0) {

@@ -77,17 +77,17 @@ Typing typeInTheCueList()
     form.Timer1->stop();
     constexpr int Cues = 100;
     SaveSubtitleText(dir.filePath(QStringLiteral("film.srt")), BenchFormattedCues(Cues));
-    SetVideoNames(form.names(), dir.filePath(QStringLiteral("film.mp4")));
-    form.names().SubtitlePath = FormattedSubtitlePath(form.names());
-    form.reopen().continueFile();
-    form.documents().waitForSaves();
+    SetVideoNames(form.app().names(), dir.filePath(QStringLiteral("film.mp4")));
+    form.app().names().SubtitlePath = FormattedSubtitlePath(form.app().names());
+    form.app().reopen().continueFile();
+    form.app().documents().waitForSaves();
     CueListWidget* list = form.UserRichEdit;
     const int line = 4 * (Cues / 2) + 2;
     QTextCursor caret(list->document()->findBlockByNumber(line));
     caret.movePosition(QTextCursor::EndOfBlock);
     list->setTextCursor(caret);
     QApplication::processEvents();
-    const QString plain = PlainSubtitlePath(form.names());
+    const QString plain = PlainSubtitlePath(form.app().names());
 
     Typing typing;
     const auto key = [&](char c) {
@@ -99,8 +99,8 @@ Typing typeInTheCueList()
     for (int run = 0; run < 5; ++run) {
         const Clock::time_point start = key('a');
         typing.oneSave.push_back(
-            msUntilFileHolds(plain, form.documents().plain().lines()[line].toUtf8() + "\r\n", start));
-        form.documents().waitForSaves();
+            msUntilFileHolds(plain, form.app().documents().plain().lines()[line].toUtf8() + "\r\n", start));
+        form.app().documents().waitForSaves();
     }
     // Ten keys as fast as the window takes them, five times.
     for (int burst = 0; burst < 5; ++burst) {
@@ -110,8 +110,8 @@ Typing typeInTheCueList()
             typing.answers.push_back(msSince(last));
         }
         typing.lastToFile.push_back(
-            msUntilFileHolds(plain, form.documents().plain().lines()[line].toUtf8() + "\r\n", last));
-        form.documents().waitForSaves();
+            msUntilFileHolds(plain, form.app().documents().plain().lines()[line].toUtf8() + "\r\n", last));
+        form.app().documents().waitForSaves();
     }
     return typing;
 }

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     BenchWindow window;
     MpvPlayer& player = window.player;
     TForm1& form = window.form;
-    form.opener().open(TestVideoPath(TestVideo::Clip));
+    form.app().opener().open(TestVideoPath(TestVideo::Clip));
     auto* strip = form.findChild<TimelineStrip*>();
     std::map<std::string, std::vector<double>> figures;
     for (int round = 0; round < Rounds; ++round) {

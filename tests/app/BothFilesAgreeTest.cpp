@@ -35,7 +35,7 @@ protected:
     static void continueIn(TForm1& window, const QString& video)
     {
         const MessageBoxAnswerer answerer = MessageBoxAnswerer::pressEnter();
-        window.opener().open(video);
+        window.app().opener().open(video);
     }
 
     void selectInLine(int line, int from, int to)
@@ -49,7 +49,8 @@ protected:
 
     void expectFilesAgree(const char* after)
     {
-        const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
+        const SrtVerdict verdict =
+            JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt"));
         EXPECT_EQ(verdict.difference, QString()) << after;
     }
 };
@@ -152,7 +153,7 @@ TEST_F(BothFilesAgreeTest, EveryEditReachesBothFilesAndContinuingKeepsIt)
         expectFilesMatchDocuments();
     }
     const QStringList corrected =
-        JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt")).plainCues;
+        JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt")).plainCues;
     EXPECT_EQ(corrected,
               QStringList({QStringLiteral(u"1 00:00:01,600 --> 00:00:06,900 一好的"),
                            QStringLiteral(u"20 00:00:05,000 --> 00:00:07,500 二"),
@@ -170,7 +171,8 @@ TEST_F(BothFilesAgreeTest, EveryEditReachesBothFilesAndContinuingKeepsIt)
     next.UserRichEdit->setTextCursor(caret);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(next.UserRichEdit, &press);
-    const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
+    const SrtVerdict verdict =
+        JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt"));
     EXPECT_EQ(verdict.difference, QString());
     EXPECT_EQ(verdict.plainCues,
               QStringList({QStringLiteral(u"1 00:00:01,600 --> 00:00:06,900 一好的"),
@@ -249,7 +251,7 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
         window.Timer1->stop();
         continueIn(window, video);
         // Read as lines, the first as the number it is.
-        EXPECT_EQ(window.documents().formatted().lines().mid(0, 2),
+        EXPECT_EQ(window.app().documents().formatted().lines().mid(0, 2),
                   QStringList({"1", "00:00:01,000 --> 00:00:02,000"}));
         EXPECT_EQ(window.Label2->text().contains(QStringLiteral("talk.srt.bak")), c.keptAside)
             << window.Label2->text().toStdString();
@@ -264,7 +266,7 @@ TEST_F(BothFilesAgreeTest, AFileInAnyEncodingIsContinuedWithoutLoss)
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
 
         const SrtVerdict verdict =
-            JudgeSrtPair(window.documents(), folder.filePath(QStringLiteral("talk.srt")),
+            JudgeSrtPair(window.app().documents(), folder.filePath(QStringLiteral("talk.srt")),
                          folder.filePath(QStringLiteral("NoFormattalk.srt")));
         EXPECT_EQ(verdict.difference, QString());
         QStringList texts;

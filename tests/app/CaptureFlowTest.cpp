@@ -21,7 +21,7 @@ TEST_F(CaptureFlowTest, AfterACommitPlaybackGoesOnAndTheNextCueLoopsOverItsOwnMa
     openVideo();
     markCue(QStringLiteral("one"));  // looped back once: the next cue starts at 2.501
     pressEnter();
-    ASSERT_EQ(form.marks().CueCount, 1);
+    ASSERT_EQ(form.app().marks().CueCount, 1);
     ASSERT_EQ(player.position, 2.501);
 
     // The committed cue's stretch lies behind; no tick sends the player back into it.
@@ -54,7 +54,7 @@ TEST_F(CaptureFlowTest, ACommitLeavesTheCueBoxNothingToUndo)
         QTest::keyClick(form.InputEdit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(form.InputEdit->text(), QString()) << text;
     }
-    EXPECT_EQ(form.marks().CueCount, 2);
+    EXPECT_EQ(form.app().marks().CueCount, 2);
 }
 
 TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
@@ -72,7 +72,7 @@ TEST_F(CaptureFlowTest, OpeningAVideoTakesMarksAfreshAndNumbersFromOne)
     pressEnter();
     markCue(QStringLiteral("two"));
     pressEnter();
-    ASSERT_EQ(form.marks().CueCount, 2);
+    ASSERT_EQ(form.app().marks().CueCount, 2);
 
     openVideo("second.mp4");
     markCue(QStringLiteral("three"));
@@ -116,16 +116,16 @@ TEST_F(CaptureFlowTest, AfterTheStartMarkTypingGoesToTheCueBoxAndSpaceMarksNothi
         at(1, "00:01");
         press();
         ASSERT_EQ(form.focusWidget(), form.InputEdit);
-        const long double start = form.marks().CueStart;
+        const long double start = form.app().marks().CueStart;
         const QString startText = form.Edit1->text();
         at(3, "00:03");
         QTest::keyClicks(form.focusWidget(), QStringLiteral("zhong wen "));
         EXPECT_EQ(form.InputEdit->text(), QStringLiteral("zhong wen "));
-        EXPECT_EQ(form.marks().CueStart, start);
+        EXPECT_EQ(form.app().marks().CueStart, start);
         EXPECT_EQ(form.Edit1->text(), startText);
         // Enter commits only once the end is marked too.
         pressEnter();
-        EXPECT_EQ(form.marks().CueCount, 0);
+        EXPECT_EQ(form.app().marks().CueCount, 0);
         form.InputEdit->setText(QString());
     }
     for (QPushButton* mark : {form.StartTimeButton, form.EndTimeButton})
@@ -134,7 +134,7 @@ TEST_F(CaptureFlowTest, AfterTheStartMarkTypingGoesToTheCueBoxAndSpaceMarksNothi
     hotKey(HotKey::F10);
     type(QStringLiteral("cue"));
     pressEnter();
-    EXPECT_EQ(form.marks().CueCount, 1);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
 }
 
 // The window reads the stored style when it is first shown, not when it is made.
@@ -161,10 +161,10 @@ TEST(WindowStyleStartup, ShowingTheWindowWritesFirstRunDefaultsAndShowsTheStored
         raw.setValue(QStringLiteral("srtFontSizeD"), QStringLiteral("31"));
     }
     TForm1 stored{player, nullptr, nullptr, store};
-    EXPECT_NE(stored.fontOptions().PanelName->text(), QStringLiteral("Arial"));
+    EXPECT_NE(stored.app().fontOptions().PanelName->text(), QStringLiteral("Arial"));
     stored.show();
-    EXPECT_EQ(stored.fontOptions().PanelName->text(), QStringLiteral("Arial"));
-    EXPECT_EQ(stored.fontOptions().PanelSize->text(), QStringLiteral("31"));
+    EXPECT_EQ(stored.app().fontOptions().PanelName->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(stored.app().fontOptions().PanelSize->text(), QStringLiteral("31"));
 }
 
 }  // namespace

@@ -31,12 +31,12 @@ protected:
         openVideo();
         int number = 0;
         for (const Cue& cue : cues)
-            form.documents().AppendCueBlock(++number, QString::fromLatin1(cue.start),
-                                            QString::fromLatin1(cue.end), cue.text,
-                                            form.currentStyle().pair(), false);
-        form.marks().CueCount = number;
-        m_plain = form.documents().plain().text();
-        m_formatted = form.documents().formatted().text();
+            form.app().documents().AppendCueBlock(++number, QString::fromLatin1(cue.start),
+                                                  QString::fromLatin1(cue.end), cue.text,
+                                                  form.app().currentStyle().pair(), false);
+        form.app().marks().CueCount = number;
+        m_plain = form.app().documents().plain().text();
+        m_formatted = form.app().documents().formatted().text();
         form.WMHotKey(HotKey::F7);
         player.calls.clear();
     }
@@ -44,8 +44,8 @@ protected:
     // Both documents as editCues made them, changed from outside the list.
     void restoreCues()
     {
-        form.documents().formatted().replaceText(m_formatted);
-        form.documents().plain().replaceText(m_plain);
+        form.app().documents().formatted().replaceText(m_formatted);
+        form.app().documents().plain().replaceText(m_plain);
         player.calls.clear();
     }
 
@@ -66,7 +66,7 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     EXPECT_TRUE(list()->isVisible());
     EXPECT_FALSE(form.Panel3->isVisible());
     EXPECT_EQ(form.focusWidget(), list());
-    EXPECT_TRUE(form.session().editing());
+    EXPECT_TRUE(form.app().session().editing());
     EXPECT_FALSE(form.StartTimeButton->isEnabled());
     EXPECT_FALSE(form.EndTimeButton->isEnabled());
     EXPECT_EQ(player.calls, QStringList{"pause"});
@@ -75,15 +75,15 @@ TEST_F(CueListEditorTest, F7BeforeAnyVideoShowsAnEmptyListThatTakesNothing)
     typeText(QStringLiteral(u"你"));
     commitText(QStringLiteral("ime"));
     EXPECT_EQ(list()->toPlainText(), QString());
-    EXPECT_TRUE(form.documents().plain().isEmpty());
+    EXPECT_TRUE(form.app().documents().plain().isEmpty());
 
     // With no resume texts yet, the boxes take the position display and the zero code.
-    form.session().setPositionText(QStringLiteral("00:00:03,000"));
+    form.app().session().setPositionText(QStringLiteral("00:00:03,000"));
     form.WMHotKey(HotKey::F8);
     EXPECT_FALSE(list()->isVisible());
     EXPECT_TRUE(form.Panel3->isVisible());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
-    EXPECT_FALSE(form.session().editing());
+    EXPECT_FALSE(form.app().session().editing());
     EXPECT_EQ(form.focusWidget(), form.InputEdit);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
@@ -96,7 +96,7 @@ TEST_F(CueListEditorTest, AVideoOpenedFromTheOpenListKeepsTheMarkKeysClosedUntil
     form.WMHotKey(HotKey::F7);
     openVideo();
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_TRUE(form.session().editing());
+    EXPECT_TRUE(form.app().session().editing());
     EXPECT_FALSE(form.StartTimeButton->isEnabled());
     EXPECT_FALSE(form.EndTimeButton->isEnabled());
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:00,000"));
@@ -115,8 +115,8 @@ TEST_F(CueListEditorTest, ListShowsTheDocumentWithTheCaretAtItsEnd)
     EXPECT_FALSE(list()->textCursor().hasSelection());
 
     // A commit while the list is shown appears in it.
-    form.documents().AppendCueBlock(3, "00:00:10,000", "00:00:11,000", "third", form.currentStyle().pair(),
-                                    false);
+    form.app().documents().AppendCueBlock(3, "00:00:10,000", "00:00:11,000", "third",
+                                          form.app().currentStyle().pair(), false);
     EXPECT_EQ(list()->toPlainText(), plainLines().join(u'\n') + u'\n');
     EXPECT_EQ(list()->textCursor().block().blockNumber(), 12);
 }
@@ -127,9 +127,9 @@ TEST_F(CueListEditorTest, TheHiddenListIsFilledWhenShown)
 {
     openVideo();
     const auto commit = [this](int number) {
-        form.documents().AppendCueBlock(
+        form.app().documents().AppendCueBlock(
             number, QStringLiteral("00:00:0%1,000").arg(number), QStringLiteral("00:00:0%1,500").arg(number),
-            QStringLiteral("cue %1").arg(number), form.currentStyle().pair(), false);
+            QStringLiteral("cue %1").arg(number), form.app().currentStyle().pair(), false);
     };
     commit(1);
     commit(2);
@@ -161,8 +161,8 @@ TEST_F(CueListEditorTest, CaretOnATimeLineFillsTheBoxesSeeksAndPlays)
     key(Qt::Key_Down);  // down on line 0, up on the time line
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:05,000"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:07,500"));
-    EXPECT_EQ(form.marks().CueStart, 5.0L);
-    EXPECT_EQ(form.marks().CueEnd, 7.5L);
+    EXPECT_EQ(form.app().marks().CueStart, 5.0L);
+    EXPECT_EQ(form.app().marks().CueEnd, 7.5L);
     EXPECT_EQ(player.position, 5.0);
     EXPECT_EQ(player.calls, QStringList({"pause", "seek 5", "play"}));  // down at 0 with no cue, then up
 
@@ -170,7 +170,7 @@ TEST_F(CueListEditorTest, CaretOnATimeLineFillsTheBoxesSeeksAndPlays)
     player.calls.clear();
     player.position = 7.54;
     player.positionString = QStringLiteral("00:07");
-    form.capture().Timer1Timer();
+    form.app().capture().Timer1Timer();
     EXPECT_EQ(player.calls, QStringList{"seek 5"});
 
     // On the text line: no seek, still playing.
@@ -186,15 +186,15 @@ TEST_F(CueListEditorTest, MouseOnATimeLineSeeksThere)
     clickLine(5);
     EXPECT_EQ(list()->textCursor().blockNumber(), 5);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:08,000"));
-    EXPECT_EQ(form.marks().CueEnd, 9.0L);
+    EXPECT_EQ(form.app().marks().CueEnd, 9.0L);
     EXPECT_EQ(player.calls, QStringList({"seek 8", "play", "seek 8", "play"}));  // down and up
 }
 
 TEST_F(CueListEditorTest, PausedWhenNoCueLiesAheadOfThePlayer)
 {
     editTwoCues();
-    form.marks().CueStart = 0;
-    form.marks().CueEnd = 0;
+    form.app().marks().CueStart = 0;
+    form.app().marks().CueEnd = 0;
     placeCaret(2);
     key(Qt::Key_Left);  // on a text line; the player stands at 0 between the two zero marks
     EXPECT_EQ(player.calls, QStringList({"pause", "pause"}));
@@ -261,7 +261,7 @@ TEST_F(CueListEditorTest, ChangingACueTextRewritesBothFiles)
                                                      "Hello!</b>\r\n\r\n"
                                                      "2\r\n00:00:08,000 --> 00:00:09,000\r\n" +
                                                      FullDefaultPrefix.toUtf8() + "\xE4\xBD\xA0</b>\r\n\r\n");
-    EXPECT_FALSE(form.currentStyle().CustomStyleActive());
+    EXPECT_FALSE(form.app().currentStyle().CustomStyleActive());
 }
 
 TEST_F(CueListEditorTest, ATimeLineChangeTouchesThatLineOnly)
@@ -277,7 +277,7 @@ TEST_F(CueListEditorTest, ATimeLineChangeTouchesThatLineOnly)
     QStringList expected = before;
     expected[5] = changed;
     EXPECT_EQ(formattedLines(), expected);
-    EXPECT_EQ(form.editState().EditLineText, changed);
+    EXPECT_EQ(form.app().editState().EditLineText, changed);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,000"));
     expectFilesMatchDocuments();
 }
@@ -342,7 +342,7 @@ TEST_F(CueListEditorTest, ABrokenTimeLineIsShownUntilItParses)
         SCOPED_TRACE(step.what);
         step.edit();
         EXPECT_EQ(plainLines()[5], step.line5);
-        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.documents().plain().text().toUtf8())
+        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.app().documents().plain().text().toUtf8())
             << "nothing typed is lost";
         EXPECT_EQ(marked(), step.broken ? QList<int>{5} : QList<int>{});
         EXPECT_EQ(statusSays(u"第 2 句的时间行无法识别"), step.broken) << form.Label2->text().toStdString();
@@ -513,25 +513,25 @@ TEST_F(CueListEditorTest, CaretTrackingDropsItsErrors)
     EXPECT_EQ(plainLines()[1], QStringLiteral("00:0x:05,000 --> 00:00:07,500"));
     EXPECT_EQ(formattedLines()[1], plainLines()[1]);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:0x:05,000"));
-    EXPECT_EQ(form.editState().EditLineText, plainLines()[1]);
+    EXPECT_EQ(form.app().editState().EditLineText, plainLines()[1]);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(CueListEditorTest, ContinueGoesBackToWhereCaptureStopped)
 {
     editTwoCues();
-    form.marks().ResumePosition = 9.25L;
-    form.marks().ResumeStartText = QStringLiteral("00:00:09,250");
-    form.marks().ResumeEndText = QStringLiteral("00:00:00,000");
+    form.app().marks().ResumePosition = 9.25L;
+    form.app().marks().ResumeStartText = QStringLiteral("00:00:09,250");
+    form.app().marks().ResumeEndText = QStringLiteral("00:00:00,000");
     placeCaret(0, 0);
     key(Qt::Key_Down);
     player.calls.clear();
     form.WMHotKey(HotKey::F8);
     EXPECT_EQ(player.calls, QStringList({"seek 9.25", "pause"}));
-    EXPECT_EQ(form.marks().CueStart, 9.25L);
+    EXPECT_EQ(form.app().marks().CueStart, 9.25L);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:09,250"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
-    EXPECT_FALSE(form.session().editing());
+    EXPECT_FALSE(form.app().session().editing());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_TRUE(form.EndTimeButton->isEnabled());
 }

@@ -19,7 +19,7 @@ protected:
     // The menu's hot-key entries as the user sees them when it opens.
     QStringList entries()
     {
-        VideoPanelMenu& menu = form.videoPanelMenu();
+        VideoPanelMenu& menu = form.app().videoPanelMenu();
         emit menu.aboutToShow();
         QStringList texts;
         for (const QAction* entry : menu.hotKeyEntries())
@@ -43,11 +43,11 @@ TEST_F(DesktopHotKeysTest, TheMenuShowsEachKeysTriggerAsTheDesktopGaveItAndActsA
 
     openVideo();
     at(1, "00:01");
-    form.videoPanelMenu().hotKeyEntries()[0]->trigger();
+    form.app().videoPanelMenu().hotKeyEntries()[0]->trigger();
     settle();
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:01,000"));
     ASSERT_TRUE(form.Panel3->isVisible());
-    form.videoPanelMenu().hotKeyEntries()[2]->trigger();
+    form.app().videoPanelMenu().hotKeyEntries()[2]->trigger();
     settle();
     EXPECT_FALSE(form.Panel3->isVisible()) << "F7's entry shows the cue list in the help panel's place";
 }

@@ -29,7 +29,7 @@
 // What the file holds once the window's saves have landed.
 inline QByteArray readBytes(TForm1& window, const QString& path)
 {
-    window.documents().waitForSaves();
+    window.app().documents().waitForSaves();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -57,14 +57,14 @@ protected:
     void openVideo(const char* name = "talk.mp4")
     {
         writeBytes(file(name), QByteArray());
-        form.opener().open(file(name));
+        form.app().opener().open(file(name));
     }
 
     // Both files hold what the documents hold.
     void expectFilesMatchDocuments()
     {
-        EXPECT_EQ(readBytes(form, file("talk.srt")), form.documents().formatted().text().toUtf8());
-        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.documents().plain().text().toUtf8());
+        EXPECT_EQ(readBytes(form, file("talk.srt")), form.app().documents().formatted().text().toUtf8());
+        EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), form.app().documents().plain().text().toUtf8());
     }
 
     // F9 and F10 at these positions, the text typed; not committed.
@@ -89,8 +89,8 @@ protected:
     }
 
     CueListWidget* list() { return form.UserRichEdit; }
-    QStringList plainLines() { return form.documents().plain().lines(); }
-    QStringList formattedLines() { return form.documents().formatted().lines(); }
+    QStringList plainLines() { return form.app().documents().plain().lines(); }
+    QStringList formattedLines() { return form.app().documents().formatted().lines(); }
 
     // Puts the caret without a caret event, as a test's starting point.
     void placeCaret(int line, int column = -1)

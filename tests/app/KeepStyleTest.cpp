@@ -44,7 +44,7 @@ protected:
     void openVideo()
     {
         writeBytes(dir.filePath(QStringLiteral("talk.mp4")), QByteArray());
-        form->opener().open(dir.filePath(QStringLiteral("talk.mp4")));
+        form->app().opener().open(dir.filePath(QStringLiteral("talk.mp4")));
     }
 
     // A cue committed by F9, F10 and Enter; the text line the formatted file then holds for it.
@@ -103,7 +103,7 @@ TEST_F(KeepStyleTest, ANewFileStartsWithTheStyleSavedLastOnlyWhenAskedTo)
         openVideo();
         EXPECT_EQ(commitCue(QStringLiteral("one")), c.line);
         EXPECT_EQ(commitCue(QStringLiteral("two")), QString(c.line).replace("one", "two"));
-        EXPECT_EQ(form->fontOptions().CheckBoxDefault->isChecked(), c.line != Kept + "one");
+        EXPECT_EQ(form->app().fontOptions().CheckBoxDefault->isChecked(), c.line != Kept + "one");
         settle();  // a box the show queued has opened by now
     }
     EXPECT_EQ(errors.texts, QStringList{});
@@ -113,8 +113,8 @@ TEST_F(KeepStyleTest, TheMenuEntryStoresTheChoiceAndTheDialogShowsTheKeptStyleBe
 {
     storeSettings(nullptr);
     showWindow();
-    QAction* entry = form->videoPanelMenu().keepStyleEntry();
-    emit form->videoPanelMenu().aboutToShow();
+    QAction* entry = form->app().videoPanelMenu().keepStyleEntry();
+    emit form->app().videoPanelMenu().aboutToShow();
     EXPECT_FALSE(entry->isChecked());
     entry->trigger();
     EXPECT_EQ(QSettings(store.location(), QSettings::IniFormat).value("srtKeepStyle"), QStringLiteral("1"));
@@ -123,12 +123,12 @@ TEST_F(KeepStyleTest, TheMenuEntryStoresTheChoiceAndTheDialogShowsTheKeptStyleBe
     // Read as the next run starts; the font dialog, opened and closed before the first cue, shows the
     // kept style and leaves it in force.
     showWindow();
-    emit form->videoPanelMenu().aboutToShow();
-    EXPECT_TRUE(form->videoPanelMenu().keepStyleEntry()->isChecked());
+    emit form->app().videoPanelMenu().aboutToShow();
+    EXPECT_TRUE(form->app().videoPanelMenu().keepStyleEntry()->isChecked());
     openVideo();
     bool shown = false;
     QTimer::singleShot(0, form.get(), [&] {
-        TFontOptionForm& dialog = form->fontOptions();
+        TFontOptionForm& dialog = form->app().fontOptions();
         shown = !dialog.CheckBoxDefault->isChecked() && dialog.PanelName->text() == QStringLiteral(u"楷体") &&
                 dialog.Edit1->text() == QStringLiteral("100");
         dialog.reject();
@@ -141,7 +141,7 @@ TEST_F(KeepStyleTest, TheMenuEntryStoresTheChoiceAndTheDialogShowsTheKeptStyleBe
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         if (!keep) {
-            form->videoPanelMenu().keepStyleEntry()->trigger();
+            form->app().videoPanelMenu().keepStyleEntry()->trigger();
             EXPECT_EQ(QSettings(store.location(), QSettings::IniFormat).value("srtKeepStyle"),
                       QStringLiteral("0"));
         }

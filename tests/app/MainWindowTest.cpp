@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, TabOrderSkipsEverythingButTheButtonsAndTheCueBox)
 TEST_F(MainWindowTest, OpenWithoutSubtitleFileResetsAndWritesNothing)
 {
     openVideo("talk.final.mp4");
-    EXPECT_EQ(form.names().SubtitlePath, file("talk.final.srt"));
+    EXPECT_EQ(form.app().names().SubtitlePath, file("talk.final.srt"));
     EXPECT_EQ(player.calls.mid(0, 2), QStringList({"url " + file("talk.final.mp4"), "stop"}));
     for (QWidget* box : std::initializer_list<QWidget*>{form.Edit1, form.Edit2})
         EXPECT_EQ(static_cast<QLineEdit*>(box)->text(), QStringLiteral("00:00:00,000"));
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, AFileThePlayerCannotPlayLeavesTheOpenButtonEnabled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label2->text().startsWith(player.statusText); }, 5000));
     form.Timer1->stop();
     EXPECT_FALSE(form.OpenButton->isEnabled());
-    EXPECT_EQ(form.names().SubtitlePath, file("talk.srt"));
+    EXPECT_EQ(form.app().names().SubtitlePath, file("talk.srt"));
 }
 
 // A new file's first cue starts at 00:00:00,001 only when its press starts the video from its beginning;
@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, FirstStartMarkAt0001OnlyWhereThePressStartsTheVideo)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " at " + std::to_string(c.position) +
                      (c.playing ? " playing" : ""));
-        form.capture().ForgetMarks();
-        form.session().setStartText(QString::fromLatin1(c.shown));
+        form.app().capture().ForgetMarks();
+        form.app().session().setStartText(QString::fromLatin1(c.shown));
         at(c.position, c.positionText);
         if (c.playing)
             player.play();
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, FirstStartMarkAt0001OnlyWhereThePressStartsTheVideo)
         player.calls.clear();
         form.StartTimeButton->click();
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.start));
-        EXPECT_EQ(form.marks().CueStart, c.cueStart);
+        EXPECT_EQ(form.app().marks().CueStart, c.cueStart);
         EXPECT_EQ(player.count("play"), 1);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, SecondStartMarkReplacesTheFirst)
     at(4.5, "00:04");
     form.StartTimeButton->click();
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:04,500"));
-    EXPECT_EQ(form.marks().CueStart, 4.5L);
+    EXPECT_EQ(form.app().marks().CueStart, 4.5L);
 }
 
 TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, PreviewLoopOnlyPastTheEnd)
     tick();
     EXPECT_EQ(player.calls, QStringList{"seek 1"});
     // The next cue starts right after this one ends, however far past the end the tick came.
-    EXPECT_EQ(form.marks().NextCueStartText, QStringLiteral("00:00:03,001"));
-    EXPECT_EQ(form.marks().NextCueStart, 3.001L);
+    EXPECT_EQ(form.app().marks().NextCueStartText, QStringLiteral("00:00:03,001"));
+    EXPECT_EQ(form.app().marks().NextCueStart, 3.001L);
     EXPECT_EQ(player.position, 1);
 }
 
@@ -188,8 +188,8 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
     EXPECT_TRUE(form.InputEdit->text().isEmpty());
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
     EXPECT_EQ(player.position, 2.501);
-    EXPECT_EQ(form.marks().ResumePosition, static_cast<long double>(2.501));
-    EXPECT_EQ(form.marks().ResumeStartText, QStringLiteral("00:00:02,501"));
+    EXPECT_EQ(form.app().marks().ResumePosition, static_cast<long double>(2.501));
+    EXPECT_EQ(form.app().marks().ResumeStartText, QStringLiteral("00:00:02,501"));
 
     form.StartTimeButton->click();
     at(4, "00:04");
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, TwoCommitsWriteBothFiles)
                       FullDefaultPrefix.toUtf8() + "  \xE4\xBD\xA0\xE5\xA5\xBD  </b>");
     formatted.replace("\r\n   \r\n", "\r\n" + FullDefaultPrefix.toUtf8() + "   </b>\r\n");
     EXPECT_EQ(readBytes(form, file("talk.srt")), formatted);
-    EXPECT_EQ(form.marks().CueCount, 2);
+    EXPECT_EQ(form.app().marks().CueCount, 2);
 }
 
 TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, CommitWithoutAPassStartsTheNextCueAtTheEnd)
     form.EndTimeButton->click();  // paused right at the mark: the player never passes the end
     type(QStringLiteral("a"));
     pressEnter();
-    EXPECT_EQ(form.marks().CueCount, 1);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,000"));
     EXPECT_EQ(player.position, 2.0) << "the player must not be sent back to the start of the video";
 
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     openVideo();
     type(QStringLiteral("a"));
     pressEnter();  // mark buttons enabled
-    EXPECT_EQ(form.marks().CueCount, 0);
+    EXPECT_EQ(form.app().marks().CueCount, 0);
 
     at(1, "00:01");
     form.StartTimeButton->click();
@@ -255,13 +255,13 @@ TEST_F(MainWindowTest, EnterCommitsOnlyWhileTyping)
     type(QString());
     pressEnter();                                    // nothing typed
     QTest::keyClick(form.InputEdit, Qt::Key_Space);  // another key
-    EXPECT_EQ(form.marks().CueCount, 0);
-    form.documents().waitForSaves();
+    EXPECT_EQ(form.app().marks().CueCount, 0);
+    form.app().documents().waitForSaves();
     EXPECT_FALSE(QFile::exists(file("talk.srt")));
 
     type(QStringLiteral("b"));
     QTest::keyClick(form.InputEdit, Qt::Key_Enter);  // the keypad's Enter commits too
-    EXPECT_EQ(form.marks().CueCount, 1);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
 }
 
 // Marks that would give a time line SRT readers cannot take: Enter commits nothing, says why,
@@ -293,16 +293,16 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         const QString video = folder.filePath(QStringLiteral("v.mp4"));
         if (c.openFirst) {
             QFile(video).open(QIODevice::WriteOnly);
-            window.opener().open(video);
+            window.app().opener().open(video);
         }
         if (c.start > 0)
-            window.session().setStartText(QStringLiteral("00:00:01,000"));
+            window.app().session().setStartText(QStringLiteral("00:00:01,000"));
         if (c.start >= 0) {
             fake.position = c.start;
             fake.positionString = QString::fromLatin1(c.startString);
             window.StartTimeButton->click();
             if (QString::fromLatin1(c.startString).isEmpty() && c.openFirst)
-                window.session().setStartText(
+                window.app().session().setStartText(
                     QStringLiteral(",000"));  // what a mark on an empty player gives
         }
         fake.position = c.end;
@@ -311,9 +311,9 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         window.InputEdit->setText(QStringLiteral("kept"));
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
 
-        EXPECT_EQ(window.marks().CueCount, 0);
-        EXPECT_TRUE(window.documents().plain().isEmpty());
-        window.documents().waitForSaves();
+        EXPECT_EQ(window.app().marks().CueCount, 0);
+        EXPECT_TRUE(window.app().documents().plain().isEmpty());
+        window.app().documents().waitForSaves();
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("NoFormatv.srt"))));
         EXPECT_EQ(window.InputEdit->text(), QStringLiteral("kept"));
         EXPECT_TRUE(window.StartTimeButton->isEnabled());
@@ -330,8 +330,8 @@ TEST_F(MainWindowTest, EnterWithoutValidMarksCommitsNothing)
         fake.positionString = QStringLiteral("00:08");
         window.EndTimeButton->click();
         QTest::keyClick(window.InputEdit, Qt::Key_Return);
-        EXPECT_EQ(window.marks().CueCount, 1);
-        const QStringList lines = window.documents().plain().lines();
+        EXPECT_EQ(window.app().marks().CueCount, 1);
+        const QStringList lines = window.app().documents().plain().lines();
         ASSERT_GE(lines.size(), 3);
         EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" --> 00:00:08,500"))) << lines[1].toStdString();
         EXPECT_EQ(lines[2], QStringLiteral("kept"));
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
 {
     openVideo();
     commitCue(QStringLiteral("one"));
-    ASSERT_EQ(form.marks().CueCount, 1);
+    ASSERT_EQ(form.app().marks().CueCount, 1);
 
     form.EditButton->click();
     form.UserRichEdit->moveCursor(QTextCursor::Start);
@@ -350,10 +350,10 @@ TEST_F(MainWindowTest, EnterInEditModeCommitsNothing)
     QTest::keyClick(form.UserRichEdit, Qt::Key_Right);
     type(QStringLiteral("stray"));
     pressEnter();
-    EXPECT_EQ(form.marks().CueCount, 1);
-    EXPECT_EQ(form.documents().plain().lines().size(), 4);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
+    EXPECT_EQ(form.app().documents().plain().lines().size(), 4);
     EXPECT_FALSE(form.StartTimeButton->isEnabled()) << "the mark buttons stay off while the list is shown";
-    EXPECT_TRUE(form.session().editing());
+    EXPECT_TRUE(form.app().session().editing());
 }
 
 // Qt's line edit keeps line ends on paste; each would split the cue block in both files.
@@ -390,8 +390,8 @@ TEST_F(MainWindowTest, LineBreaksInTheCueTextBecomeBlanks)
     form.InputEdit->clear();
     form.InputEdit->insert(QStringLiteral("one\n"));
     pressEnter();
-    const QStringList plain = form.documents().plain().lines();
-    const QStringList formatted = form.documents().formatted().lines();
+    const QStringList plain = form.app().documents().plain().lines();
+    const QStringList formatted = form.app().documents().formatted().lines();
     ASSERT_EQ(plain.size(), 4);
     ASSERT_EQ(formatted.size(), 4);
     EXPECT_EQ(plain[2], QStringLiteral("one "));
@@ -444,8 +444,8 @@ TEST_F(MainWindowTest, SaveFailuresOfACommitMakeOneBoxAfterIt)
     ModalWatcher boxes;
     pressEnter();
     EXPECT_EQ(boxes.texts, QStringList()) << "no box inside the commit";
-    EXPECT_EQ(form.documents().plain().lineCount(), 4);
-    EXPECT_EQ(form.documents().formatted().lineCount(), 4);
+    EXPECT_EQ(form.app().documents().plain().lineCount(), 4);
+    EXPECT_EQ(form.app().documents().formatted().lineCount(), 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
     QTest::qWait(50);
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
@@ -479,7 +479,7 @@ TEST_F(MainWindowTest, ClosingWithFilesBehindAsksFirst)
         window.Timer1->stop();
         const QString video = folder.filePath(QStringLiteral("talk.mp4"));
         QFile(video).open(QIODevice::WriteOnly);
-        window.opener().open(video);
+        window.app().opener().open(video);
         const QString plain = folder.filePath(QStringLiteral("NoFormattalk.srt"));
         QDir(folder.path()).mkdir(QStringLiteral("NoFormattalk.srt"));
         window.StartTimeButton->click();  // at 0: the press that starts the video
@@ -594,7 +594,7 @@ TEST_F(MainWindowTest, ThePositionDisplayIsSizedToItsText)
     form.Timer1->start();
     // Paused with no position the display keeps its text, here a short one ...
     at(0, "");
-    form.session().setPositionText(QStringLiteral("9:59"));
+    form.app().session().setPositionText(QStringLiteral("9:59"));
     player.changed();
     EXPECT_TRUE(shows(QStringLiteral("9:59")));
     // ... and playing, its size follows each time code of another form.
@@ -627,17 +627,17 @@ TEST_F(MainWindowTest, TheTickRestsWhileNothingPlaysAndWakesForWhatItShows)
     // A resume waits for the player to play (here, a file still opening), and the tick keeps asking
     // until it does.
     player.startOpening();
-    form.marks().SeekPending = true;
-    form.marks().ResumePosition = 3;
+    form.app().marks().SeekPending = true;
+    form.app().marks().ResumePosition = 3;
     player.changed();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.count("play") >= 3; }, 5000));
     EXPECT_TRUE(form.Timer1->isActive());
     player.finishOpening();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.marks().SeekPending; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.app().marks().SeekPending; }, 5000));
     player.pause();
     ASSERT_TRUE(QTest::qWaitFor(resting, 5000));
 
-    form.session().setEndText(QStringLiteral(":0"));
+    form.app().session().setEndText(QStringLiteral(":0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit2->text() == QStringLiteral("00:00:00,000"); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(resting, 5000));
 }
@@ -679,10 +679,10 @@ TEST_F(MainWindowTest, WhilePlayingTheTickComesWhenItsOutcomeCanChangeNeverLater
         at(c.position, "00:10");
         player.speedFactor = c.speed;
         player.frame = c.frame;
-        form.marks().CueStart = c.cueStart;
-        form.marks().CueEnd = c.cueEnd;
-        form.marks().SeekPending = c.resumePending;
-        form.marks().ResumePosition = c.position;
+        form.app().marks().CueStart = c.cueStart;
+        form.app().marks().CueEnd = c.cueEnd;
+        form.app().marks().SeekPending = c.resumePending;
+        form.app().marks().ResumePosition = c.position;
         if (c.resumePending)
             player.startOpening();    // a resume waits for the player to play
         form.Timer1->setInterval(3);  // a wait no case sets

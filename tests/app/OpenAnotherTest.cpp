@@ -21,7 +21,10 @@ const QByteArray FirstCue = "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xE4\xB8\x80\
 
 class OpenAnotherTest : public EditingFixture {
 protected:
-    QAction* entry() { return form.videoPanelMenu().findChild<QAction*>(QStringLiteral("OpenAnotherEntry")); }
+    QAction* entry()
+    {
+        return form.app().videoPanelMenu().findChild<QAction*>(QStringLiteral("OpenAnotherEntry"));
+    }
 
     // Chooses the menu entry and the video in its file dialog (or opens the video as a later start hands it
     // over, without the menu: the same from there on); each message box on the way is answered
@@ -69,7 +72,7 @@ TEST_F(OpenAnotherTest, TheMenuOpensAnotherVideoAfterTheFirstOnesFilesAreComplet
     EXPECT_EQ(entry()->text().toUtf8(),
               QByteArray("\xE6\x89\x93\xE5\xBC\x80\xE5\x8F\xA6\xE4\xB8\x80\xE4\xB8\xAA"
                          "\xE8\xA7\x86\xE9\xA2\x91\xE2\x80\xA6"));  // 打开另一个视频…
-    EXPECT_TRUE(form.videoPanelMenu().actions().contains(entry()));
+    EXPECT_TRUE(form.app().videoPanelMenu().actions().contains(entry()));
     openVideo();
     EXPECT_FALSE(form.OpenButton->isEnabled());
     commitCue(1, "00:01", 2, "00:02", QStringLiteral(u"一"));
@@ -84,7 +87,7 @@ TEST_F(OpenAnotherTest, TheMenuOpensAnotherVideoAfterTheFirstOnesFilesAreComplet
     EXPECT_FALSE(form.OpenButton->isEnabled());
     EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), FirstCue);
     EXPECT_TRUE(readBytes(form, file("talk.srt")).contains("\xE4\xB8\x80</b>\r\n\r\n"));
-    EXPECT_EQ(form.documents().plain().text().toUtf8(), kept);  // video 2's file, continued
+    EXPECT_EQ(form.app().documents().plain().text().toUtf8(), kept);  // video 2's file, continued
     EXPECT_EQ(readBytes(form, file("other.srt")), kept);
 }
 
@@ -118,7 +121,7 @@ TEST_P(OpenAnotherPendingTest, ATypedCueIsAskedAboutBeforeTheSwitch)
     EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")), c.committed ? FirstCue : QByteArray("<missing>"));
     EXPECT_EQ(form.InputEdit->text(), c.switches ? QString() : QStringLiteral(u"一"));
     EXPECT_FALSE(QFile::exists(file("NoFormatother.srt")));  // nothing of video 1 goes to video 2's files
-    EXPECT_TRUE(form.documents().plain().isEmpty() || !c.switches);
+    EXPECT_TRUE(form.app().documents().plain().isEmpty() || !c.switches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OpenAnotherPendingTest,
@@ -146,7 +149,7 @@ TEST_F(OpenAnotherTest, FilesBehindAreAskedAboutBeforeTheSwitch)
         << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.last().contains(file("NoFormattalk.srt"))) << texts.last().toStdString();
     EXPECT_EQ(player.url, file("talk.mp4"));
-    EXPECT_EQ(form.documents().plain().text().toUtf8(), FirstCue);
+    EXPECT_EQ(form.app().documents().plain().text().toUtf8(), FirstCue);
 }
 
 // A video handed over while a question of the window waits for its answer opens once it is answered, not

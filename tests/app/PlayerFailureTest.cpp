@@ -44,7 +44,7 @@ public:
         openVideo();
         markCue(QStringLiteral("one"));
         pressEnter();
-        ASSERT_EQ(form.marks().CueCount, 1);
+        ASSERT_EQ(form.app().marks().CueCount, 1);
     }
     void editList()
     {
@@ -55,7 +55,7 @@ public:
     void expectStillEditing()
     {
         EXPECT_TRUE(form.UserRichEdit->isVisible());
-        EXPECT_TRUE(form.session().editing());
+        EXPECT_TRUE(form.app().session().editing());
         EXPECT_FALSE(form.StartTimeButton->isEnabled());
         EXPECT_FALSE(form.EndTimeButton->isEnabled());
     }
@@ -72,7 +72,7 @@ const FailureCase Cases[] = {
      true,
      [](PlayerFailureTest& t) {
          EXPECT_EQ(t.form.Edit1->text(), QStringLiteral("00:00:00,000"));
-         EXPECT_EQ(t.form.marks().CueStart, 0);
+         EXPECT_EQ(t.form.app().marks().CueStart, 0);
      }},
     {"CommitSeek", "seek",
      [](PlayerFailureTest& t) {
@@ -86,7 +86,7 @@ const FailureCase Cases[] = {
          EXPECT_TRUE(t.form.InputEdit->text().isEmpty());
          EXPECT_TRUE(t.form.StartTimeButton->isEnabled());
          EXPECT_EQ(t.player.position, 0.00101) << "the player stays where the loop put it";
-         EXPECT_EQ(t.form.marks().ResumePosition, 0) << "nothing after the seek";
+         EXPECT_EQ(t.form.app().marks().ResumePosition, 0) << "nothing after the seek";
      }},
     {"EditPause", "pause", [](PlayerFailureTest& t) { t.commitOne(); },
      [](PlayerFailureTest& t) { t.form.EditButton->click(); }, true,
@@ -107,13 +107,13 @@ const FailureCase Cases[] = {
     {"OpenUrl", "url", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.openVideo(); }, false,
      [](PlayerFailureTest& t) {
          EXPECT_TRUE(t.player.url.isEmpty());
-         EXPECT_TRUE(t.form.names().SubtitlePath.isEmpty());
+         EXPECT_TRUE(t.form.app().names().SubtitlePath.isEmpty());
          EXPECT_TRUE(t.form.OpenButton->isEnabled());
      }},
     {"OpenStop", "stop", [](PlayerFailureTest&) {}, [](PlayerFailureTest& t) { t.openVideo(); }, false,
      [](PlayerFailureTest& t) {
          EXPECT_EQ(t.player.url, t.file("talk.mp4"));
-         EXPECT_TRUE(t.form.names().VideoBaseName.isEmpty());
+         EXPECT_TRUE(t.form.app().names().VideoBaseName.isEmpty());
          EXPECT_TRUE(t.form.OpenButton->isEnabled());
      }},
     {"TypedCuePreviewOverlay", "overlay",

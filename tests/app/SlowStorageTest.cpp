@@ -41,9 +41,9 @@ protected:
 TEST_F(SlowStorageTest, KeysInTheCueListAreAnsweredWhileTheFilesAreWritten)
 {
     openVideo();
-    form.documents().AppendCueBlock(1, QStringLiteral("00:00:05,000"), QStringLiteral("00:00:07,500"),
-                                    QStringLiteral("Hello"), form.currentStyle().pair(), false);
-    form.marks().CueCount = 1;
+    form.app().documents().AppendCueBlock(1, QStringLiteral("00:00:05,000"), QStringLiteral("00:00:07,500"),
+                                          QStringLiteral("Hello"), form.app().currentStyle().pair(), false);
+    form.app().marks().CueCount = 1;
     expectFilesMatchDocuments();
     form.WMHotKey(HotKey::F7);
     placeCaret(2);
@@ -59,24 +59,25 @@ TEST_F(SlowStorageTest, KeysInTheCueListAreAnsweredWhileTheFilesAreWritten)
         EXPECT_EQ(plainLines()[2], shown);
         ASSERT_EQ(onDisk("NoFormattalk.srt"), plainBefore) << "key " << i << " waited for the plain file";
     }
-    EXPECT_EQ(form.documents().filesBehind(), QStringList({file("talk.srt"), file("NoFormattalk.srt")}));
+    EXPECT_EQ(form.app().documents().filesBehind(),
+              QStringList({file("talk.srt"), file("NoFormattalk.srt")}));
     EXPECT_EQ(onDisk("talk.srt"), formattedBefore) << "a key waited for the formatted file";
 
     // The last key reaches the file: keys typed meanwhile are written once, not one by one.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return onDisk("NoFormattalk.srt").contains("Helloabcdefghij\r\n"); }, 30000));
-    form.documents().waitForSaves();
+    form.app().documents().waitForSaves();
     // The last key's two files, and before them at most the one write under way when the keys came (the
     // first key's formatted file, where the save thread took it before the keys were done).
     const long syncs = syncCalls() - syncsBefore;
     EXPECT_GE(syncs, 2);
     EXPECT_LE(syncs, 3) << "keys typed meanwhile were written one by one";
-    EXPECT_EQ(form.documents().filesBehind(), QStringList());
+    EXPECT_EQ(form.app().documents().filesBehind(), QStringList());
     expectFilesMatchDocuments();
 
     // Closing while a key's saves are on their way: the window waits for them, then has nothing to ask.
     QTest::keyClick(list(), 'k');
-    EXPECT_FALSE(form.documents().filesBehind().isEmpty());
+    EXPECT_FALSE(form.app().documents().filesBehind().isEmpty());
     MessageBoxAnswerer answerer = MessageBoxAnswerer::pressEnter();
     form.close();
     EXPECT_EQ(answerer.texts, QStringList());

@@ -73,17 +73,17 @@ TEST_P(SpeechSnapTest, PlacesTheMarks)
     const SnapCase& c = GetParam();
     openVideo();
     markAndCommit(1, 10, QStringLiteral("before"));  // a cue before, unsnapped, ending at 10 s
-    form.capture().setSpeechBoundaries({[&](long double press) { return nearest(c.startsMs, press); },
-                                        [&](long double press) { return nearest(c.endsMs, press); }});
-    form.markSettings().setReactionTime(c.reactionMs);
-    form.markSettings().setSnapToSpeech(c.snap);
+    form.app().capture().setSpeechBoundaries({[&](long double press) { return nearest(c.startsMs, press); },
+                                              [&](long double press) { return nearest(c.endsMs, press); }});
+    form.app().markSettings().setReactionTime(c.reactionMs);
+    form.app().markSettings().setSnapToSpeech(c.snap);
 
     standAt(c.startPress);
     form.StartTimeButton->click();
     standAt(c.endPress);
     form.EndTimeButton->click();
-    EXPECT_NEAR(double(form.marks().CueStart), c.start, 1e-9);
-    EXPECT_NEAR(double(form.marks().CueEnd), c.end, 1e-9);
+    EXPECT_NEAR(double(form.app().marks().CueStart), c.start, 1e-9);
+    EXPECT_NEAR(double(form.app().marks().CueEnd), c.end, 1e-9);
     EXPECT_EQ(TimeCodeToSeconds(form.Edit1->text()), TimeCodeToSeconds(TimeCodeFromSeconds(c.start)));
     EXPECT_EQ(TimeCodeToSeconds(form.Edit2->text()), TimeCodeToSeconds(TimeCodeFromSeconds(c.end)));
     type(QStringLiteral("snapped"));
@@ -128,29 +128,29 @@ class SnapSettingTest : public WindowFixture {};
 
 TEST_F(SnapSettingTest, SnappingIsSwitchedInTheVideoPanelMenuStoredAndReadAtStart)
 {
-    QAction* entry = form.videoPanelMenu().snapToSpeechEntry();
+    QAction* entry = form.app().videoPanelMenu().snapToSpeechEntry();
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(form.videoPanelMenu().actions().contains(entry));
+    EXPECT_TRUE(form.app().videoPanelMenu().actions().contains(entry));
     EXPECT_TRUE(entry->isCheckable());
     EXPECT_FALSE(entry->isChecked());
-    EXPECT_FALSE(form.markSettings().snapToSpeech());
+    EXPECT_FALSE(form.app().markSettings().snapToSpeech());
 
     const auto stored = [&] {
         return QSettings(store.location(), QSettings::IniFormat).value(QStringLiteral("srtSnapToSpeech"));
     };
     entry->trigger();
     EXPECT_EQ(stored(), QStringLiteral("1"));
-    EXPECT_TRUE(form.markSettings().snapToSpeech());
+    EXPECT_TRUE(form.app().markSettings().snapToSpeech());
     EXPECT_TRUE(entry->isChecked());
     {
         FakePlayer otherPlayer;
         TForm1 other{otherPlayer, nullptr, nullptr, store};
-        EXPECT_TRUE(other.markSettings().snapToSpeech());
-        EXPECT_TRUE(other.videoPanelMenu().snapToSpeechEntry()->isChecked());
+        EXPECT_TRUE(other.app().markSettings().snapToSpeech());
+        EXPECT_TRUE(other.app().videoPanelMenu().snapToSpeechEntry()->isChecked());
     }
     entry->trigger();
     EXPECT_EQ(stored(), QStringLiteral("0"));
-    EXPECT_FALSE(form.markSettings().snapToSpeech());
+    EXPECT_FALSE(form.app().markSettings().snapToSpeech());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
     const std::vector<Range> cues{{3.2, 4.5}, {5.0, 7.25}, {12.4, 13.0}, {30.0, 31.0}};
     for (int i = 0; i < int(cues.size()); ++i)
         commit(cues[i], QStringLiteral("cue %1").arg(i + 1));
-    ASSERT_EQ(form.marks().CueCount, 4);
+    ASSERT_EQ(form.app().marks().CueCount, 4);
 
     // The next cue's start taken, the end not yet: the start mark shows, no end mark.
     const double markAt = 9.5;
@@ -204,7 +204,7 @@ TEST_F(TimelineStripTest, ShowsTheCommittedCuesTheMarksAndThePlayheadWhereTheyAr
     EXPECT_GT(light, 0);
 
     // An edited time line moves its range.
-    SubtitleDocument& plain = form.documents().plain();
+    SubtitleDocument& plain = form.app().documents().plain();
     const qsizetype timeLine = plain.lines().indexOf(QStringLiteral("00:00:05,000 --> 00:00:07,250"));
     ASSERT_GE(timeLine, 0) << plain.lines().join(u'|').toStdString();
     plain.setLine(timeLine, QStringLiteral("00:00:06,000 --> 00:00:08,500"));

@@ -18,10 +18,10 @@ class TimingProfileMenuTest : public WindowFixture {};
 
 TEST_F(TimingProfileMenuTest, NoneAtFirstChosenInTheMenuStoredAndReadAtStart)
 {
-    const QList<QAction*> entries = form.videoPanelMenu().timingProfileEntries();
+    const QList<QAction*> entries = form.app().videoPanelMenu().timingProfileEntries();
     ASSERT_EQ(entries.size(), 4) << "none and three profiles";
     EXPECT_TRUE(entries[0]->isChecked()) << "none unless chosen";
-    EXPECT_EQ(form.markSettings().timingProfile(), nullptr);
+    EXPECT_EQ(form.app().markSettings().timingProfile(), nullptr);
     const auto stored = [&] {
         return QSettings(store.location(), QSettings::IniFormat).value(QStringLiteral("srtTimingProfile"));
     };
@@ -29,26 +29,27 @@ TEST_F(TimingProfileMenuTest, NoneAtFirstChosenInTheMenuStoredAndReadAtStart)
 
     entries[2]->trigger();
     EXPECT_EQ(stored(), QStringLiteral("netflix-zh-hant"));
-    ASSERT_NE(form.markSettings().timingProfile(), nullptr);
-    EXPECT_STREQ(form.markSettings().timingProfile()->name, "netflix-zh-hant");
+    ASSERT_NE(form.app().markSettings().timingProfile(), nullptr);
+    EXPECT_STREQ(form.app().markSettings().timingProfile()->name, "netflix-zh-hant");
     EXPECT_TRUE(entries[2]->isChecked());
     EXPECT_FALSE(entries[0]->isChecked());
     {
         FakePlayer otherPlayer;
         TForm1 other{otherPlayer, nullptr, nullptr, store};
-        EXPECT_EQ(other.markSettings().timingProfile(), FindTimingProfile(QStringLiteral("netflix-zh-hant")));
-        EXPECT_TRUE(other.videoPanelMenu().timingProfileEntries()[2]->isChecked());
+        EXPECT_EQ(other.app().markSettings().timingProfile(),
+                  FindTimingProfile(QStringLiteral("netflix-zh-hant")));
+        EXPECT_TRUE(other.app().videoPanelMenu().timingProfileEntries()[2]->isChecked());
     }
     entries[0]->trigger();
     EXPECT_EQ(stored(), QStringLiteral("none"));
-    EXPECT_EQ(form.markSettings().timingProfile(), nullptr);
+    EXPECT_EQ(form.app().markSettings().timingProfile(), nullptr);
 
     QSettings(store.location(), QSettings::IniFormat)
         .setValue(QStringLiteral("srtTimingProfile"), "netflix-xx");
     FakePlayer thirdPlayer;
     TForm1 third{thirdPlayer, nullptr, nullptr, store};
-    EXPECT_EQ(third.markSettings().timingProfile(), nullptr) << "a name no profile has is none";
-    EXPECT_TRUE(third.videoPanelMenu().timingProfileEntries()[0]->isChecked());
+    EXPECT_EQ(third.app().markSettings().timingProfile(), nullptr) << "a name no profile has is none";
+    EXPECT_TRUE(third.app().videoPanelMenu().timingProfileEntries()[0]->isChecked());
 }
 
 // At 25 frames a second, through the window's keys: no reading display and no gap closed until a profile
@@ -73,12 +74,12 @@ TEST_F(TimingProfileMenuTest, WithAProfileTheReadingShowsAndEnterClosesTheGapInB
     cue(2, "00:02", 3, "00:03", QStringLiteral("二"));
     EXPECT_TRUE(form.ReadingLabel->isHidden());
     pressEnter();
-    EXPECT_EQ(JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt")).plainCues,
+    EXPECT_EQ(JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt")).plainCues,
               QStringList({QStringLiteral(u"1 00:00:00,001 --> 00:00:01,880 一"),
                            QStringLiteral(u"2 00:00:02,000 --> 00:00:03,000 二")}))
         << "no gap closed";
 
-    form.videoPanelMenu().timingProfileEntries()[1]->trigger();  // netflix-zh-hans
+    form.app().videoPanelMenu().timingProfileEntries()[1]->trigger();  // netflix-zh-hans
     cue(3.12, "00:03", 4.12, "00:04", QStringLiteral("三四五六七八九十一二"));
     ASSERT_FALSE(form.ReadingLabel->isHidden());
     EXPECT_EQ(form.ReadingLabel->text(),
@@ -88,7 +89,8 @@ TEST_F(TimingProfileMenuTest, WithAProfileTheReadingShowsAndEnterClosesTheGapInB
     EXPECT_FALSE(reading.intersects(form.StartTimeButton->geometry()));
     pressEnter();
 
-    const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
+    const SrtVerdict verdict =
+        JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt"));
     EXPECT_EQ(verdict.difference, QString());
     EXPECT_EQ(verdict.plainCues,
               QStringList({QStringLiteral(u"1 00:00:00,001 --> 00:00:01,880 一"),
@@ -105,7 +107,7 @@ TEST_F(TimingProfileMenuTest, NoReadingWhileTheCueListIsEdited)
 {
     player.frame = {0, 0.04};
     openVideo();
-    form.videoPanelMenu().timingProfileEntries()[1]->trigger();
+    form.app().videoPanelMenu().timingProfileEntries()[1]->trigger();
     commitCue(QStringLiteral(u"一"));
     markCue(QStringLiteral(u"二"));
     ASSERT_FALSE(form.ReadingLabel->isHidden());

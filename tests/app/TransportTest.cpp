@@ -65,7 +65,7 @@ protected:
     static QString speedCall(double factor) { return QStringLiteral("speed %1").arg(factor, 0, 'g', 17); }
     QAction* menuEntry(const QString& caption)
     {
-        for (QAction* action : form.videoPanelMenu().actions())
+        for (QAction* action : form.app().videoPanelMenu().actions())
             if (action->text() == caption)
                 return action;
         return nullptr;
@@ -150,8 +150,8 @@ TEST_F(TransportTest, SpeedStepsByATenthFromHalfToTwiceAndTheStatusLineShowsIt)
     player.statusText = QStringLiteral(u"已暂停");
     tick();
     EXPECT_EQ(statusLine(), QStringLiteral(u"已暂停  2.0倍速"));
-    emit form.videoPanelMenu().aboutToShow();
-    EXPECT_EQ(form.videoPanelMenu().speedEntry()->text(), QStringLiteral(u"当前速度：2.0 倍"));
+    emit form.app().videoPanelMenu().aboutToShow();
+    EXPECT_EQ(form.app().videoPanelMenu().speedEntry()->text(), QStringLiteral(u"当前速度：2.0 倍"));
 }
 
 TEST_F(TransportTest, EscapeAfterTheEndMarkTakesBackBothMarksAndTheNextCueCommitsNormally)
@@ -183,7 +183,7 @@ TEST_F(TransportTest, EscapeAfterTheEndMarkTakesBackBothMarksAndTheNextCueCommit
     EXPECT_EQ(player.seekCount(), 0) << "the loop goes on";
     pressEnter();
     EXPECT_EQ(plainFile(), written) << "written after Escape";
-    EXPECT_EQ(form.marks().CueCount, 1);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
 
     // F9, F10 and Enter then make the next cue as they would have.
     at(9, "00:09");
@@ -219,10 +219,10 @@ TEST_F(TransportTest, AStartBeforeTheEndOfTheCueBeforeLoopsOnlyOnceItHasAnEndOfI
         standAt(3.54);
         tick();
         // Back to the start mark: 1.5 s, or just after it for a new file's first cue.
-        EXPECT_NEAR(static_cast<double>(form.marks().CueStart), 1.5, 0.0011);
+        EXPECT_NEAR(static_cast<double>(form.app().marks().CueStart), 1.5, 0.0011);
         EXPECT_EQ(player.calls.filter(QStringLiteral("seek ")),
-                  QStringList{
-                      QStringLiteral("seek %1").arg(static_cast<double>(form.marks().CueStart), 0, 'g', 17)});
+                  QStringList{QStringLiteral("seek %1").arg(static_cast<double>(form.app().marks().CueStart),
+                                                            0, 'g', 17)});
         type(QStringLiteral("two"));
         pressEnter();
     }
@@ -237,7 +237,7 @@ TEST_F(TransportTest, EscapeBeforeTheFirstCueBringsBackTheZeroStart)
     ASSERT_EQ(form.Edit1->text(), QStringLiteral("00:00:03,200"));
     press(Qt::Key_Escape);
     EXPECT_EQ(boxes(), QStringLiteral("00:00:00,000 | 00:00:00,000"));
-    EXPECT_EQ(form.marks().CueStart, 0);
+    EXPECT_EQ(form.app().marks().CueStart, 0);
     // The video plays on from where it was: the next start is where its press finds it.
     markAt(3.4, 5);
     type(QStringLiteral("one"));
@@ -268,7 +268,7 @@ TEST_F(TransportTest, EscapeLeavesAloneWhatIsNoMarkOfTheCueBeingMade)
 
 TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
 {
-    const QList<QAction*> choices = form.videoPanelMenu().reactionTimeEntries();
+    const QList<QAction*> choices = form.app().videoPanelMenu().reactionTimeEntries();
     QStringList captions;
     for (QAction* choice : choices)
         captions << choice->text();
@@ -285,7 +285,7 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
 
     markAt(1, 2.5);
     EXPECT_EQ(boxes(), QStringLiteral("00:00:00,700 | 00:00:02,200"));
-    EXPECT_EQ(form.marks().CueStart, 0.7L) << "the loop starts where the cue does";
+    EXPECT_EQ(form.app().marks().CueStart, 0.7L) << "the loop starts where the cue does";
     at(2.54, "00:02");
     tick();
     type(QStringLiteral("one"));
@@ -308,8 +308,8 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
     // A window made afresh reads the stored choice.
     FakePlayer otherPlayer;
     TForm1 other{otherPlayer, nullptr, nullptr, store};
-    EXPECT_EQ(other.markSettings().reactionTime(), 300);
-    EXPECT_TRUE(other.videoPanelMenu().reactionTimeEntries()[3]->isChecked());
+    EXPECT_EQ(other.app().markSettings().reactionTime(), 300);
+    EXPECT_TRUE(other.app().videoPanelMenu().reactionTimeEntries()[3]->isChecked());
 
     // The reaction time passes in wall time: the video runs on by it times the speed.
     for (const auto& [speed, marks] :
@@ -332,14 +332,14 @@ TEST_F(TransportTest, ReactionTimeMovesBothMarksBackIsStoredAndReadAtStart)
 
 TEST_F(TransportTest, TheVideoPanelMenuListsEveryKeyAndActsAsTheKeyDoes)
 {
-    emit form.videoPanelMenu().aboutToShow();
+    emit form.app().videoPanelMenu().aboutToShow();
     QStringList hotKeys;
-    for (const QAction* entry : form.videoPanelMenu().hotKeyEntries())
+    for (const QAction* entry : form.app().videoPanelMenu().hotKeyEntries())
         hotKeys << entry->text();
     EXPECT_EQ(hotKeys, (QStringList{QStringLiteral(u"本句起始时间\tF9"), QStringLiteral(u"本句终止时间\tF10"),
                                     QStringLiteral(u"修改\tF7"), QStringLiteral(u"继续\tF8")}));
     at(12, "00:12");
-    form.videoPanelMenu().hotKeyEntries()[0]->trigger();
+    form.app().videoPanelMenu().hotKeyEntries()[0]->trigger();
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:12,000")) << "the F9 entry took the start";
     QTest::keyClick(form.InputEdit, Qt::Key_Escape);
     player.calls.clear();
@@ -358,16 +358,16 @@ TEST_F(TransportTest, TheVideoPanelMenuListsEveryKeyAndActsAsTheKeyDoes)
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100),
                             form.Panel2->mapToGlobal(QPoint(100, 100)));
     QApplication::sendEvent(form.Panel2, &click);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.videoPanelMenu().isVisible(); }, Deadline));
-    EXPECT_EQ(form.videoPanelMenu().speedEntry()->text(), QStringLiteral(u"当前速度：0.9 倍"));
-    form.videoPanelMenu().close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.app().videoPanelMenu().isVisible(); }, Deadline));
+    EXPECT_EQ(form.app().videoPanelMenu().speedEntry()->text(), QStringLiteral(u"当前速度：0.9 倍"));
+    form.app().videoPanelMenu().close();
 }
 
 // The keys dialog, opened from the menu, on the real settings store: each key pressed in a row's box
 // becomes that row's key and is stored, a taken one is refused with a message and changes nothing.
 TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
 {
-    form.videoPanelMenu().transportKeysEntry()->trigger();
+    form.app().videoPanelMenu().transportKeysEntry()->trigger();
     auto* dialog = form.findChild<TransportKeysDialog*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
@@ -407,7 +407,7 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
         pressIn(back10, r.key);
         EXPECT_EQ(answerer.texts, QStringList{QString::fromUtf16(r.says)});
         EXPECT_EQ(back10->keySequence(), altDown);
-        EXPECT_EQ(form.transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
+        EXPECT_EQ(form.app().transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
         EXPECT_FALSE(stored().isValid());
     }
 
@@ -418,7 +418,7 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(dialog->keyBoxes()[2]->hasFocus());
-    EXPECT_EQ(form.transport().actions()[2]->shortcuts(),
+    EXPECT_EQ(form.app().transport().actions()[2]->shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Right)});
 
     // A free key: stored, shown, and it seeks where the old one no longer does.
@@ -437,11 +437,11 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
     press(Qt::Key_PageDown, Qt::AltModifier);
     press(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(player.calls, QStringList{"seek 10"});
-    emit form.videoPanelMenu().aboutToShow();
+    emit form.app().videoPanelMenu().aboutToShow();
     EXPECT_EQ(menuEntry(QStringLiteral(u"后退 10 秒"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_PageDown));
 
     // The old key is free again for another entry; a window made afresh reads both.
-    form.videoPanelMenu().transportKeysEntry()->trigger();
+    form.app().videoPanelMenu().transportKeysEntry()->trigger();
     dialog = form.findChild<TransportKeysDialog*>();
     ASSERT_NE(dialog, nullptr);
     pressIn(dialog->keyBoxes()[4], Qt::ALT | Qt::Key_Down);
@@ -451,9 +451,9 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
     {
         FakePlayer otherPlayer;
         TForm1 other{otherPlayer, nullptr, nullptr, store};
-        EXPECT_EQ(other.transport().actions()[3]->shortcuts(),
+        EXPECT_EQ(other.app().transport().actions()[3]->shortcuts(),
                   QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_PageDown)});
-        EXPECT_EQ(other.transport().actions()[4]->shortcuts(), QList<QKeySequence>{altDown});
+        EXPECT_EQ(other.app().transport().actions()[4]->shortcuts(), QList<QKeySequence>{altDown});
     }
 
     // Its default back: the stored key goes, and the default is refused while another entry has it.
@@ -469,8 +469,8 @@ TEST_F(TransportTest, TheKeysDialogStoresTheUsersOwnKeyAndRefusesOneThatIsTaken)
         EXPECT_EQ(answerer.texts.size(), 1);
     }
     EXPECT_EQ(stored(), QString());
-    EXPECT_EQ(form.transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
-    EXPECT_EQ(form.transport().actions()[4]->shortcuts(),
+    EXPECT_EQ(form.app().transport().actions()[3]->shortcuts(), QList<QKeySequence>{altDown});
+    EXPECT_EQ(form.app().transport().actions()[4]->shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Up)});
     EXPECT_EQ(dialog->keyBoxes()[3]->keySequence(), altDown);
     dialog->close();

@@ -28,7 +28,8 @@ protected:
     // "number start --> end text" of each cue in both files; empty where the files disagree.
     QStringList cues()
     {
-        const SrtVerdict verdict = JudgeSrtPair(form.documents(), file("talk.srt"), file("NoFormattalk.srt"));
+        const SrtVerdict verdict =
+            JudgeSrtPair(form.app().documents(), file("talk.srt"), file("NoFormattalk.srt"));
         EXPECT_EQ(verdict.difference, QString());
         return verdict.difference.isEmpty() ? verdict.plainCues : QStringList();
     }
@@ -44,7 +45,7 @@ protected:
     {
         bool saved = false;
         QTimer::singleShot(0, &form, [&] {
-            TFontOptionForm& dialog = form.fontOptions();
+            TFontOptionForm& dialog = form.app().fontOptions();
             if (dialog.CheckBoxDefault->isChecked())
                 QTest::mouseClick(dialog.CheckBoxDefault, Qt::LeftButton);
             dialog.SaveButton->click();
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(saved);
     }
 
-    QString formattedTextLine(int line) { return form.documents().formatted().lines()[line]; }
+    QString formattedTextLine(int line) { return form.app().documents().formatted().lines()[line]; }
 
     const QString one = QStringLiteral("1 00:00:01,000 --> 00:00:02,000 one");
     const QString two = QStringLiteral("2 00:00:03,000 --> 00:00:04,000 two");
@@ -122,8 +123,8 @@ TEST_F(UndoRedoTest, CommitsEditsAndARestyleComeAndGoInBothFiles)
     restyleToCustom();
     EXPECT_EQ(cues(), QStringList({one, two}));
     EXPECT_FALSE(formattedTextLine(2).startsWith(FullDefaultPrefix));
-    EXPECT_TRUE(form.videoPanelMenu().actions().contains(form.undoKeys().undoEntry()));
-    form.undoKeys().undoEntry()->trigger();
+    EXPECT_TRUE(form.app().videoPanelMenu().actions().contains(form.app().undoKeys().undoEntry()));
+    form.app().undoKeys().undoEntry()->trigger();
     EXPECT_EQ(cues(), QStringList({one, two}));
     EXPECT_EQ(formattedTextLine(2), FullDefaultPrefix + QStringLiteral("one</b>"));
     EXPECT_EQ(formattedTextLine(6), FullDefaultPrefix + QStringLiteral("two</b>"));
@@ -146,7 +147,7 @@ TEST_F(UndoRedoTest, MarksInTheMiddleOfACueGoFirst)
     EXPECT_EQ(form.Edit1->text(), offered);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:00,000"));
     EXPECT_TRUE(form.StartTimeButton->isEnabled());
-    form.undoKeys().undoEntry()->trigger();
+    form.app().undoKeys().undoEntry()->trigger();
     EXPECT_EQ(cues(), QStringList());
     EXPECT_EQ(form.InputEdit->text(), QStringLiteral("one"));
 }
@@ -154,19 +155,19 @@ TEST_F(UndoRedoTest, MarksInTheMiddleOfACueGoFirst)
 // The menu shows both entries with their keys; another video starts with nothing to undo.
 TEST_F(UndoRedoTest, TheMenuOffersBothAndAnotherVideoClearsThem)
 {
-    QAction* undo = form.undoKeys().undoEntry();
-    QAction* redo = form.undoKeys().redoEntry();
+    QAction* undo = form.app().undoKeys().undoEntry();
+    QAction* redo = form.app().undoKeys().redoEntry();
     EXPECT_EQ(undo->text(), QStringLiteral(u"撤销"));
     EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(redo->text(), QStringLiteral(u"重做"));
     EXPECT_EQ(redo->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                       QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    EXPECT_TRUE(form.videoPanelMenu().actions().contains(redo));
+    EXPECT_TRUE(form.app().videoPanelMenu().actions().contains(redo));
 
     commitCue(1, "00:01", 2, "00:02", QStringLiteral("one"));
     writeBytes(file("other.mp4"), QByteArray());
     form.openAnother(file("other.mp4"));
-    EXPECT_FALSE(form.history().canUndo());
+    EXPECT_FALSE(form.app().history().canUndo());
     undo->trigger();
     EXPECT_EQ(readBytes(form, file("NoFormattalk.srt")),
               QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"));

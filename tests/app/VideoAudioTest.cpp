@@ -46,7 +46,8 @@ protected:
     void waitForTheEnd()
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return form.audio().analysis() && !form.audio().analysis()->running(); }, 60000));
+            [&] { return form.app().audio().analysis() && !form.app().audio().analysis()->running(); },
+            60000));
         // The window looks at it a few times a second: its last look tells the status line.
         QTest::qWait(250);
     }
@@ -60,12 +61,12 @@ protected:
         const QString copy = dir.filePath(QString::fromUtf8(name));
         ASSERT_TRUE(QFile::copy(video, copy));
         player.positionString.clear();  // as the player has it while it opens a file
-        form.opener().open(copy);
+        form.app().opener().open(copy);
         player.changed();
-        EXPECT_EQ(form.audio().analysis(), nullptr);
+        EXPECT_EQ(form.app().audio().analysis(), nullptr);
         player.positionString = QStringLiteral("00:00");
         player.changed();
-        EXPECT_NE(form.audio().analysis(), nullptr);
+        EXPECT_NE(form.app().audio().analysis(), nullptr);
     }
 
     QTemporaryDir dir;
@@ -78,15 +79,15 @@ protected:
 TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasNoSound)
 {
     open(SpokenVideoPath(SpokenTrack::Clean), "clean.mp4");
-    ASSERT_NE(form.audio().analysis(), nullptr);
+    ASSERT_NE(form.app().audio().analysis(), nullptr);
     waitForTheEnd();
-    EXPECT_EQ(form.audio().analysis()->state(), EnvelopeState::Complete);
-    EXPECT_EQ(form.audio().analysis()->speech().size(), SpokenTruth().size());
+    EXPECT_EQ(form.app().audio().analysis()->state(), EnvelopeState::Complete);
+    EXPECT_EQ(form.app().audio().analysis()->speech().size(), SpokenTruth().size());
     EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
 
     open(TestVideoPath(TestVideo::BlackClip), "black.mp4");
     waitForTheEnd();
-    EXPECT_EQ(form.audio().analysis()->state(), EnvelopeState::NoAudio);
+    EXPECT_EQ(form.app().audio().analysis()->state(), EnvelopeState::NoAudio);
     EXPECT_EQ(status().count(NoAudioNotice), 1) << status().toStdString();
     // Capture goes on as without it.
     for (QPushButton* mark : {form.StartTimeButton, form.EndTimeButton}) {
@@ -96,24 +97,24 @@ TEST_F(VideoAudioTest, AnalysesEachOpenedVideoUntilTheNextAndSaysOnceWhenOneHasN
     }
     form.InputEdit->setText(QStringLiteral("cue"));
     QTest::keyClick(form.InputEdit, Qt::Key_Return);
-    EXPECT_EQ(form.marks().CueCount, 1);
+    EXPECT_EQ(form.app().marks().CueCount, 1);
 
     // The next video's status has no word of the one before; one replaced before the player had it open
     // is never read.
     const QString replaced = dir.filePath(QStringLiteral("black2.mp4"));
     ASSERT_TRUE(QFile::copy(TestVideoPath(TestVideo::BlackClip), replaced));
     player.positionString.clear();
-    form.opener().open(replaced);
+    form.app().opener().open(replaced);
     player.changed();
-    EXPECT_EQ(form.audio().analysis(), nullptr);
+    EXPECT_EQ(form.app().audio().analysis(), nullptr);
     open(SpokenVideoPath(SpokenTrack::Noisy), "noisy.mp4");
     EXPECT_FALSE(status().contains(NoAudioNotice)) << status().toStdString();
     // A long one dropped part-way by the close: its thread, the only one reading, ends with it.
     open(SpokenLongVideoPath(10), "long.mp4");
-    ASSERT_TRUE(form.audio().analysis()->running());
+    ASSERT_TRUE(form.app().audio().analysis()->running());
     const int threadsReading = threadCount();
     form.close();
-    EXPECT_EQ(form.audio().analysis(), nullptr);
+    EXPECT_EQ(form.app().audio().analysis(), nullptr);
     EXPECT_EQ(threadCount(), threadsReading - 1);
 }
 
@@ -124,13 +125,13 @@ TEST_F(VideoAudioTest, ShotChangesAreFoundWithAProfileAndDrawnInTheStrip)
     qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     open(TestVideoPath(TestVideo::ShotClip), "shots.mp4");
     waitForTheEnd();
-    EXPECT_EQ(form.audio().shots(), nullptr) << "no profile, no search";
+    EXPECT_EQ(form.app().audio().shots(), nullptr) << "no profile, no search";
 
-    const QList<QAction*> profiles = form.videoPanelMenu().timingProfileEntries();
+    const QList<QAction*> profiles = form.app().videoPanelMenu().timingProfileEntries();
     profiles[1]->trigger();
-    ASSERT_NE(form.audio().shots(), nullptr) << "started on the open video";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.audio().shots()->running(); }, 60000));
-    const ShotAnalysis& shots = *form.audio().shots();
+    ASSERT_NE(form.app().audio().shots(), nullptr) << "started on the open video";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.app().audio().shots()->running(); }, 60000));
+    const ShotAnalysis& shots = *form.app().audio().shots();
     std::vector<long long> frames;
     for (const long long ms : shots.shotChanges())
         frames.push_back(FrameAt(ms, shots.frameRate()));
@@ -161,7 +162,7 @@ TEST_F(VideoAudioTest, ShotChangesAreFoundWithAProfileAndDrawnInTheStrip)
     EXPECT_EQ(lineColumns(), expected);
 
     profiles[0]->trigger();
-    EXPECT_EQ(form.audio().shots(), nullptr);
+    EXPECT_EQ(form.app().audio().shots(), nullptr);
     EXPECT_EQ(lineColumns(), std::set<int>{}) << "none: no lines";
     qunsetenv("XDG_CACHE_HOME");
 }
@@ -182,13 +183,13 @@ TEST(VideoAudioWithThePlayerTest, StartsOnceThePlayerHasTheVideoAndNeverForOneRe
     ASSERT_TRUE(QFile::copy(SpokenLongVideoPath(10), replaced));
     ASSERT_TRUE(QFile::copy(SpokenVideoPath(SpokenTrack::Clean), kept));
 
-    form.opener().open(replaced);
-    EXPECT_EQ(form.audio().analysis(), nullptr);
-    form.opener().open(kept);
+    form.app().opener().open(replaced);
+    EXPECT_EQ(form.app().audio().analysis(), nullptr);
+    form.app().opener().open(kept);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form.audio().analysis() && !form.audio().analysis()->running(); }, 60000));
+        [&] { return form.app().audio().analysis() && !form.app().audio().analysis()->running(); }, 60000));
     EXPECT_FALSE(player.readPosition().text.isEmpty());
-    const AudioAnalysis& analysis = *form.audio().analysis();
+    const AudioAnalysis& analysis = *form.app().audio().analysis();
     EXPECT_EQ(analysis.state(), EnvelopeState::Complete);
     EXPECT_LT(analysis.durationMs(), 60000)
         << "the envelope of the ten minutes replaced, not of the one kept";
@@ -217,8 +218,8 @@ TEST_F(VideoAudioTest, AModuleThatCannotLoadOrIsOfAnotherVersionIsNamedInTheStat
         TForm1 other{player, nullptr, nullptr, store, &module};
         other.show();
         other.Timer1->stop();
-        other.opener().open(dir.filePath(QStringLiteral("none.mp4")));
-        EXPECT_EQ(other.audio().analysis(), nullptr);
+        other.app().opener().open(dir.filePath(QStringLiteral("none.mp4")));
+        EXPECT_EQ(other.app().audio().analysis(), nullptr);
         EXPECT_TRUE(other.Label2->text().contains(c.says)) << other.Label2->text().toStdString();
         QFile maps(QStringLiteral("/proc/self/maps"));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

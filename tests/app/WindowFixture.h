@@ -22,7 +22,7 @@
 // What the file holds once the window's saves have landed.
 inline QByteArray readBytes(TForm1& window, const QString& path)
 {
-    window.documents().waitForSaves();
+    window.app().documents().waitForSaves();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -95,7 +95,7 @@ protected:
         const QString path = dir.filePath(QString::fromUtf8(name));
         QFile video(path);
         ASSERT_TRUE(video.open(QIODevice::WriteOnly));
-        form.opener().open(path);
+        form.app().opener().open(path);
     }
 
     void at(double seconds, const char* positionString)
@@ -104,7 +104,7 @@ protected:
         player.positionString = QString::fromLatin1(positionString);
     }
 
-    void tick() { form.capture().Timer1Timer(); }
+    void tick() { form.app().capture().Timer1Timer(); }
     void pressEnter() { QTest::keyClick(form.InputEdit, Qt::Key_Return); }
     void type(const QString& text) { form.InputEdit->setText(text); }
     // F9 at 1 s, or, for a new file's first cue, the press that starts the video at its beginning.

@@ -184,7 +184,7 @@ TEST_F(DesktopTest, NoLabelOverlapsItsNeighbours)
             .arg(r.height())
             .toStdString();
     };
-    for (QWidget* root : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&form.fontOptions())}) {
+    for (QWidget* root : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&form.app().fontOptions())}) {
         for (const QLabel* label : root->findChildren<QLabel*>()) {
             if (label->text().isEmpty())
                 continue;

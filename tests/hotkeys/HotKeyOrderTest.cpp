@@ -47,7 +47,7 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     form.Timer1->stop();  // each tick is the test's
     const QString video = dir.filePath(QStringLiteral("talk.mp4"));
     ASSERT_TRUE(QFile(video).open(QIODevice::WriteOnly));
-    form.opener().open(video);
+    form.app().opener().open(video);
 
     player.position = 1;
     player.positionString = QStringLiteral("00:01");
@@ -56,7 +56,7 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     player.positionString = QStringLiteral("00:02");
     form.EndTimeButton->click();
     player.position = 2.54;
-    form.capture().Timer1Timer();  // the loop passes the end: the next cue starts at 2.501
+    form.app().capture().Timer1Timer();  // the loop passes the end: the next cue starts at 2.501
     ASSERT_EQ(QApplication::focusWidget(), form.InputEdit);
     form.InputEdit->setText(QStringLiteral("one"));
 
@@ -64,8 +64,8 @@ TEST(HotKeyOrderTest, MarksPressedAfterEnterInOneBurstFollowTheCommit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.InputEdit->text() == QStringLiteral("x"); }, 20000))
         << form.InputEdit->text().toStdString();
 
-    EXPECT_EQ(form.marks().CueCount, 1);
-    EXPECT_EQ(form.documents().plain().lines().value(2), QStringLiteral("one"));
+    EXPECT_EQ(form.app().marks().CueCount, 1);
+    EXPECT_EQ(form.app().documents().plain().lines().value(2), QStringLiteral("one"));
     // Both marks were taken where the commit had put the player, at the same instant.
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("00:00:02,501"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("00:00:02,501"));

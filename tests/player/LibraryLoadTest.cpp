@@ -46,7 +46,7 @@ TEST(MpvLibraryLoad, AMissingLibraryFailsEachOpenAndTheWindowGoesOn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        form.opener().open(TestVideoPath(TestVideo::Clip));
+        form.app().opener().open(TestVideoPath(TestVideo::Clip));
         EXPECT_TRUE(player.openFailed());
         EXPECT_EQ(player.handle(), nullptr);
         const bool shown = QTest::qWaitFor(
