@@ -1,5 +1,7 @@
 #include "audio/FfmpegParts.h"
 
+#include <memory>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -7,6 +9,33 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+
+bool DecodeTrack(AVFormatContext* format, int index, AVCodecContext* codec,
+                 const std::function<bool()>& keepGoing, const std::function<bool(const AVFrame&)>& take)
+{
+    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    if (!packet || !frame)
+        return false;
+    for (bool more = true; more;) {
+        if (!keepGoing())
+            return false;
+        more = av_read_frame(format, packet.get()) >= 0;
+        if (more && packet->stream_index != index) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        avcodec_send_packet(codec, more ? packet.get() : nullptr);
+        av_packet_unref(packet.get());
+        while (avcodec_receive_frame(codec, frame.get()) >= 0) {
+            const bool taken = take(*frame);
+            av_frame_unref(frame.get());
+            if (!taken)
+                return false;
+        }
+    }
+    return true;
+}
 
 int StopRequested(void* stop)
 {

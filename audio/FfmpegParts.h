@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stop_token>
 
 extern "C" {
@@ -21,6 +22,14 @@ struct PacketFreer {
 struct FrameFreer {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
+
+// Decodes the track at index to its end: each of its packets, then the end of the stream (so that the
+// decoder gives up the frames it holds), handing every frame to take before it is let go. A damaged
+// packet is skipped, as a player would, and a read error (a cut-off file) ends the track where it
+// breaks. Ends early where keepGoing, asked before each packet, or take returns false; returns whether
+// it got to the end.
+bool DecodeTrack(AVFormatContext* format, int index, AVCodecContext* codec,
+                 const std::function<bool()>& keepGoing, const std::function<bool(const AVFrame&)>& take);
 
 // For AVFormatContext::interrupt_callback, with the thread's stop token as its opaque.
 int StopRequested(void* stop);

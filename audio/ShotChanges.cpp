@@ -192,52 +192,33 @@ ShotState ShotReader::read(const std::stop_token& stop)
         m_durationMs =
             int(std::clamp(double(format->duration) / AV_TIME_BASE * 1000, 0.0, double(INT_MAX / 2)));
 
-    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    if (!packet || !frame)
-        return ShotState::Unreadable;
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
     ShotDetector detector;
     ShotThumb thumb{};
     bool decodedAny = false;
-    const auto drain = [&] {
-        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
-            SwsContext* next = sws_getCachedContext(
-                scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format), ShotThumbWidth,
-                ShotThumbHeight, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr);
-            scaler.reset(next);
-            if (!scaler) {
-                av_frame_unref(frame.get());
-                return false;
-            }
-            uint8_t* target[4] = {thumb.data(), nullptr, nullptr, nullptr};
-            const int stride[4] = {ShotThumbWidth, 0, 0, 0};
-            sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, target, stride);
-            const int64_t stamp = frame->best_effort_timestamp;
-            const double at = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * timeBase - startSeconds;
-            const long long ms = std::llround(at * 1000);
-            m_doneMs = int(std::clamp<long long>(ms, 0, INT_MAX / 2));
-            if (const std::optional<long long> cut = detector.add(ms, thumb))
-                found(*cut);
-            av_frame_unref(frame.get());
-            decodedAny = true;
-        }
+    const auto take = [&](const AVFrame& frame) {
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                          AVPixelFormat(frame.format), ShotThumbWidth, ShotThumbHeight,
+                                          AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
+        if (!scaler)
+            return false;
+        uint8_t* target[4] = {thumb.data(), nullptr, nullptr, nullptr};
+        const int stride[4] = {ShotThumbWidth, 0, 0, 0};
+        sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, stride);
+        const int64_t stamp = frame.best_effort_timestamp;
+        const double at = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * timeBase - startSeconds;
+        const long long ms = std::llround(at * 1000);
+        m_doneMs = int(std::clamp<long long>(ms, 0, INT_MAX / 2));
+        if (const std::optional<long long> cut = detector.add(ms, thumb))
+            found(*cut);
+        decodedAny = true;
         return true;
     };
-    for (bool more = true; more;) {
-        if (stop.stop_requested())
-            return ShotState::Cancelled;
-        more = av_read_frame(format.get(), packet.get()) >= 0;
-        if (more && packet->stream_index != index) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        avcodec_send_packet(codec.get(), more ? packet.get() : nullptr);
-        av_packet_unref(packet.get());
-        if (!drain())
-            return ShotState::Unreadable;
-    }
-    if (!decodedAny)
+    const bool whole = DecodeTrack(
+        format.get(), index, codec.get(), [&] { return !stop.stop_requested(); }, take);
+    if (stop.stop_requested())
+        return ShotState::Cancelled;
+    if (!whole || !decodedAny)
         return ShotState::Unreadable;
     WriteShotCache(m_cachePath, {m_frameRate, shotChanges()});
     return ShotState::Complete;
