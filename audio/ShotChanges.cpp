@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "audio/FfmpegParts.h"
+#include "audio/SharedColourPictures.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -23,9 +24,6 @@ namespace {
 constexpr double MinCutChange = 20;
 constexpr double CutRatio = 3;
 constexpr std::size_t ChangesBefore = 4;
-// One: a second decoding thread doubles the pictures held (45 MB against 35 MB for 1080p) and, niced
-// beside the player, gained nothing in an hour's run.
-constexpr int DecodingThreads = 1;
 const QByteArray CacheHeader = "cuewright shot changes 1";
 
 double difference(const ShotThumb& a, const ShotThumb& b)
@@ -173,11 +171,16 @@ ShotState ShotReader::read(const std::stop_token& stop)
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (int(i) != index)
             format->streams[i]->discard = AVDISCARD_ALL;
+    SharedColourPictures pictures;  // before the codec, which it must outlive
     const std::unique_ptr<AVCodecContext, CodecFreer> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), track->codecpar) < 0)
         return ShotState::Unreadable;
     codec->pkt_timebase = track->time_base;
-    codec->thread_count = DecodingThreads;
+    // One decoding thread, which the shared colour needs: a second one doubles the pictures held (45 MB
+    // against 35 MB for 1080p) and, niced beside the player, gained nothing in an hour's run.
+    codec->thread_count = 1;
+    codec->thread_type = 0;
+    pictures.install(codec.get());
     // The picture is compared at 64 × 36: the deblocking filter's work would not show there.
     codec->skip_loop_filter = AVDISCARD_ALL;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
