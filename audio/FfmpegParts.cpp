@@ -6,6 +6,8 @@
 #include <malloc.h>
 #endif
 #ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -47,6 +49,15 @@ void BecomeBackgroundThread()
 #ifdef __linux__
     constexpr int BackgroundNice = 10;
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
+#endif
+}
+
+void BecomeIdleThread()
+{
+    BecomeBackgroundThread();
+#ifdef __linux__
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
 #endif
 }
 

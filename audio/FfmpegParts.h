@@ -37,6 +37,11 @@ int StopRequested(void* stop);
 // Background work: where it shares a core with the GUI thread or the player, they go first. Niced, not
 // idle-scheduled, so a busy machine still lets it finish.
 void BecomeBackgroundThread();
+// Work that takes only the time nobody else wants: idle-scheduled, so the GUI thread and the player
+// have the core back the moment they wake, where niced work holds them up a while. Where its cores have
+// no time to spare it all but stops (beside four busy loops on two cores the test corpus took 21 s
+// instead of 0.6). Niced where the system refuses.
+void BecomeIdleThread();
 // What the thread freed (a demuxer's index, a decoder's pictures) goes back to the system, which glibc
 // keeps in the thread's own malloc arena unless asked.
 void ReturnFreedMemory();

@@ -109,7 +109,7 @@ ShotReader::ShotReader(const QString& videoPath, const QString& cacheDir)
     : m_path(videoPath),
       m_cachePath(ShotCachePath(cacheDir, videoPath)),
       m_thread([this](std::stop_token stop) {
-          BecomeBackgroundThread();
+          BecomeIdleThread();  // the player and the GUI thread first, even where it waits for them
           const ShotState outcome = read(stop);
           ReturnFreedMemory();  // the decoder's pictures
           {
