@@ -234,53 +234,37 @@ AudioEnvelope::Outcome AudioEnvelope::read(const std::stop_token& stop)
         m_frames.reserve(size_t(m_durationMs / EnvelopeFrameMs + 100));
     }
 
-    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    if (!packet || !frame)
-        return {EnvelopeState::Unreadable, unreadable(errorText(AVERROR(ENOMEM)))};
     MonoConverter converter;
     BandLevels levels;
     std::vector<EnvelopeFrame> made;
     bool decodedAny = false;
     int failure = 0;
 
-    // Hands the decoder's frames on; false when a frame cannot be converted.
-    const auto drain = [&]() {
-        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
-            if (!converter.isOpen()) {
-                const int64_t stamp = frame->best_effort_timestamp;
-                const double at = stamp == AV_NOPTS_VALUE ? 0.0 : stamp * timeBase - startSeconds;
-                failure = converter.open(*frame, at);
-            }
-            if (failure >= 0)
-                failure = converter.convert(frame.get(), levels, made);
-            av_frame_unref(frame.get());
-            if (failure < 0)
-                return false;
-            decodedAny = true;
+    // Hands each of the decoder's frames on; false when one cannot be converted.
+    const auto take = [&](const AVFrame& frame) {
+        if (!converter.isOpen()) {
+            const int64_t stamp = frame.best_effort_timestamp;
+            const double at = stamp == AV_NOPTS_VALUE ? 0.0 : stamp * timeBase - startSeconds;
+            failure = converter.open(frame, at);
         }
-        return true;
-    };
-
-    for (bool more = true; more;) {
-        if (stop.stop_requested())
-            return {EnvelopeState::Cancelled, {}};
-        // A read error after some audio (a cut-off file) ends the track where it breaks.
-        more = av_read_frame(format.get(), packet.get()) >= 0;
-        if (more && packet->stream_index != track->index) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        // A damaged packet is skipped, as a player would.
-        avcodec_send_packet(codec.get(), more ? packet.get() : nullptr);
-        av_packet_unref(packet.get());
-        if (!drain())
-            return {EnvelopeState::Unreadable, unreadable(errorText(failure))};
-        if (!more && converter.isOpen() && (failure = converter.convert(nullptr, levels, made)) < 0)
-            return {EnvelopeState::Unreadable, unreadable(errorText(failure))};
+        if (failure >= 0)
+            failure = converter.convert(&frame, levels, made);
+        if (failure < 0)
+            return false;
+        decodedAny = true;
         append(made);
         made.clear();
-    }
+        return true;
+    };
+    const bool whole = DecodeTrack(
+        format.get(), track->index, codec.get(), [&] { return !stop.stop_requested(); }, take);
+    if (stop.stop_requested())
+        return {EnvelopeState::Cancelled, {}};
+    if (!whole)
+        return {EnvelopeState::Unreadable, unreadable(errorText(failure < 0 ? failure : AVERROR(ENOMEM)))};
+    if (converter.isOpen() && (failure = converter.convert(nullptr, levels, made)) < 0)
+        return {EnvelopeState::Unreadable, unreadable(errorText(failure))};
+    append(made);
     if (!decodedAny)
         return {EnvelopeState::Unreadable, unreadable(QStringLiteral(u"音轨中没有可解码的声音"))};
     return {EnvelopeState::Complete, {}};

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "audio/FfmpegParts.h"
+#include "audio/SharedColourPictures.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -23,9 +24,6 @@ namespace {
 constexpr double MinCutChange = 20;
 constexpr double CutRatio = 3;
 constexpr std::size_t ChangesBefore = 4;
-// One: a second decoding thread doubles the pictures held (45 MB against 35 MB for 1080p) and, niced
-// beside the player, gained nothing in an hour's run.
-constexpr int DecodingThreads = 1;
 const QByteArray CacheHeader = "cuewright shot changes 1";
 
 double difference(const ShotThumb& a, const ShotThumb& b)
@@ -111,7 +109,7 @@ ShotReader::ShotReader(const QString& videoPath, const QString& cacheDir)
     : m_path(videoPath),
       m_cachePath(ShotCachePath(cacheDir, videoPath)),
       m_thread([this](std::stop_token stop) {
-          BecomeBackgroundThread();
+          BecomeIdleThread();  // the player and the GUI thread first, even where it waits for them
           const ShotState outcome = read(stop);
           ReturnFreedMemory();  // the decoder's pictures
           {
@@ -173,11 +171,16 @@ ShotState ShotReader::read(const std::stop_token& stop)
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (int(i) != index)
             format->streams[i]->discard = AVDISCARD_ALL;
+    SharedColourPictures pictures;  // before the codec, which it must outlive
     const std::unique_ptr<AVCodecContext, CodecFreer> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), track->codecpar) < 0)
         return ShotState::Unreadable;
     codec->pkt_timebase = track->time_base;
-    codec->thread_count = DecodingThreads;
+    // One decoding thread, which the shared colour needs: a second one doubles the pictures held (45 MB
+    // against 35 MB for 1080p) and, niced beside the player, gained nothing in an hour's run.
+    codec->thread_count = 1;
+    codec->thread_type = 0;
+    pictures.install(codec.get());
     // The picture is compared at 64 × 36: the deblocking filter's work would not show there.
     codec->skip_loop_filter = AVDISCARD_ALL;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
@@ -192,52 +195,33 @@ ShotState ShotReader::read(const std::stop_token& stop)
         m_durationMs =
             int(std::clamp(double(format->duration) / AV_TIME_BASE * 1000, 0.0, double(INT_MAX / 2)));
 
-    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    if (!packet || !frame)
-        return ShotState::Unreadable;
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
     ShotDetector detector;
     ShotThumb thumb{};
     bool decodedAny = false;
-    const auto drain = [&] {
-        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
-            SwsContext* next = sws_getCachedContext(
-                scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format), ShotThumbWidth,
-                ShotThumbHeight, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr);
-            scaler.reset(next);
-            if (!scaler) {
-                av_frame_unref(frame.get());
-                return false;
-            }
-            uint8_t* target[4] = {thumb.data(), nullptr, nullptr, nullptr};
-            const int stride[4] = {ShotThumbWidth, 0, 0, 0};
-            sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, target, stride);
-            const int64_t stamp = frame->best_effort_timestamp;
-            const double at = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * timeBase - startSeconds;
-            const long long ms = std::llround(at * 1000);
-            m_doneMs = int(std::clamp<long long>(ms, 0, INT_MAX / 2));
-            if (const std::optional<long long> cut = detector.add(ms, thumb))
-                found(*cut);
-            av_frame_unref(frame.get());
-            decodedAny = true;
-        }
+    const auto take = [&](const AVFrame& frame) {
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                          AVPixelFormat(frame.format), ShotThumbWidth, ShotThumbHeight,
+                                          AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
+        if (!scaler)
+            return false;
+        uint8_t* target[4] = {thumb.data(), nullptr, nullptr, nullptr};
+        const int stride[4] = {ShotThumbWidth, 0, 0, 0};
+        sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, stride);
+        const int64_t stamp = frame.best_effort_timestamp;
+        const double at = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp) * timeBase - startSeconds;
+        const long long ms = std::llround(at * 1000);
+        m_doneMs = int(std::clamp<long long>(ms, 0, INT_MAX / 2));
+        if (const std::optional<long long> cut = detector.add(ms, thumb))
+            found(*cut);
+        decodedAny = true;
         return true;
     };
-    for (bool more = true; more;) {
-        if (stop.stop_requested())
-            return ShotState::Cancelled;
-        more = av_read_frame(format.get(), packet.get()) >= 0;
-        if (more && packet->stream_index != index) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        avcodec_send_packet(codec.get(), more ? packet.get() : nullptr);
-        av_packet_unref(packet.get());
-        if (!drain())
-            return ShotState::Unreadable;
-    }
-    if (!decodedAny)
+    const bool whole = DecodeTrack(
+        format.get(), index, codec.get(), [&] { return !stop.stop_requested(); }, take);
+    if (stop.stop_requested())
+        return ShotState::Cancelled;
+    if (!whole || !decodedAny)
         return ShotState::Unreadable;
     WriteShotCache(m_cachePath, {m_frameRate, shotChanges()});
     return ShotState::Complete;

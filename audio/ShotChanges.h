@@ -51,8 +51,8 @@ std::optional<CachedShots> ReadShotCache(const QString& path);
 // Throws nothing: a cache that cannot be written is only slower next time.
 void WriteShotCache(const QString& path, const CachedShots& shots);
 
-// The shot changes of a video's first video track, read by a thread of its own (niced, decoding on it
-// alone) from the moment it is made, or taken from the cache.
+// The shot changes of a video's first video track, read by a thread of its own (idle-scheduled,
+// decoding on it alone) from the moment it is made, or taken from the cache.
 class ShotReader final : public ShotAnalysis {
 public:
     ShotReader(const QString& videoPath, const QString& cacheDir);

@@ -1,6 +1,7 @@
 // The shot changes of a corpus made with ffmpeg, found through the module the window loads: every hard
-// cut on its frame, and nothing for the cross-fade, the flash frame and the fast pan; and the cache that
-// spares a reopened video the analysis.
+// cut on its frame, and nothing for the cross-fade, the flash frame and the fast pan; the cache that
+// spares a reopened video the analysis; and the decoder's pictures with one colour buffer for all,
+// whose luma is the luma FFmpeg's own pictures get.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,11 +9,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
 
 #include "app/AudioModule.h"
+#include "audio/FfmpegParts.h"
+#include "audio/SharedColourPictures.h"
 #include "audio/ShotChanges.h"
 #include "subtitles/TimingRules.h"
 #include "support/TestVideo.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 namespace {
 
@@ -90,6 +98,96 @@ TEST(ShotChangesTest, ACacheCutShortOrOfAnotherVersionIsNotRead)
     EXPECT_FALSE(written("cuewright shot changes 0\n23.976\n1001\n")) << "another version";
     EXPECT_FALSE(written("cuewright shot changes 1\nx\n1001\n")) << "no frame rate";
     EXPECT_TRUE(written("cuewright shot changes 1\n25\n")) << "a video without cuts";
+}
+
+// Every frame of a video's first picture track: the rows of its first plane, and, with all its frames
+// held at once, how many buffers their first and their second planes lie in.
+struct Decoded {
+    std::vector<QByteArray> firstPlanes;
+    std::size_t firstBuffers = 0, secondBuffers = 0;
+};
+
+Decoded decodeAll(const QString& path, bool sharedColour)
+{
+    Decoded decoded;
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return decoded;
+    }
+    const std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+    const AVCodec* decoder = nullptr;
+    const int index = avformat_find_stream_info(format.get(), nullptr) < 0
+                          ? -1
+                          : av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    SharedColourPictures pictures;
+    const std::unique_ptr<AVCodecContext, CodecFreer> codec(avcodec_alloc_context3(decoder));
+    if (index < 0 || !codec ||
+        avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0) {
+        ADD_FAILURE() << "no picture track in " << path.toStdString();
+        return decoded;
+    }
+    codec->thread_count = 1;
+    codec->thread_type = 0;
+    if (sharedColour)
+        pictures.install(codec.get());
+    EXPECT_EQ(avcodec_open2(codec.get(), decoder, nullptr), 0);
+    std::vector<std::unique_ptr<AVFrame, FrameFreer>> held;
+    EXPECT_TRUE(DecodeTrack(
+        format.get(), index, codec.get(), [] { return true; },
+        [&](const AVFrame& frame) {
+            const int rowBytes = av_image_get_linesize(AVPixelFormat(frame.format), frame.width, 0);
+            QByteArray rows;
+            for (int y = 0; y < frame.height; ++y)
+                rows.append(reinterpret_cast<const char*>(frame.data[0] + y * frame.linesize[0]), rowBytes);
+            decoded.firstPlanes.push_back(rows);
+            held.emplace_back(av_frame_clone(&frame));
+            return true;
+        }));
+    std::set<const uint8_t*> first, second;
+    for (const auto& each : held) {
+        first.insert(each->data[0]);
+        second.insert(each->data[1]);
+    }
+    decoded.firstBuffers = first.size();
+    decoded.secondBuffers = second.size();
+    return decoded;
+}
+
+TEST(SharedColourPicturesTest, TheLumaIsFfmpegsOwnWhileTheColourIsOneBuffer)
+{
+    struct Case {
+        const char* name;
+        const char* encoding;
+        bool shared;  // planar YUV: its colour shared; otherwise FFmpeg's own pictures
+    };
+    // Sizes no multiple of 16, colour at each sampling, B-frames (pictures held for reference and
+    // reordering), another decoder, and one whose first plane is made from all three (FFV1's RGB).
+    const Case cases[] = {
+        {"colour-h264-420.mp4", "-s 322x182 -c:v libx264 -pix_fmt yuv420p -bf 3", true},
+        {"colour-h264-422.mp4", "-s 320x180 -c:v libx264 -pix_fmt yuv422p", true},
+        {"colour-h264-444.mp4", "-s 318x178 -c:v libx264 -pix_fmt yuv444p", true},
+        {"colour-mpeg4.mp4", "-s 320x180 -c:v mpeg4 -bf 2 -pix_fmt yuv420p", true},
+        {"colour-ffv1-rgb.mkv", "-s 320x180 -c:v ffv1 -pix_fmt gbrp10le", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString video = MadeOnce(QString::fromLatin1(c.name), [&](const QString& temporary) {
+            RunTool(QStringLiteral("ffmpeg"),
+                    QStringList{"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc2=r=25:d=2"} +
+                        QString::fromLatin1(c.encoding).split(u' ') +
+                        QStringList{"-f", QString::fromLatin1(c.name).endsWith(".mkv") ? "matroska" : "mp4",
+                                    temporary});
+        });
+        const Decoded own = decodeAll(video, false);
+        const Decoded shared = decodeAll(video, true);
+        ASSERT_EQ(own.firstPlanes.size(), 50u);
+        ASSERT_EQ(shared.firstPlanes.size(), own.firstPlanes.size());
+        for (std::size_t i = 0; i < own.firstPlanes.size(); ++i)
+            EXPECT_EQ(shared.firstPlanes[i], own.firstPlanes[i]) << "frame " << i;
+        EXPECT_EQ(shared.firstBuffers, own.firstPlanes.size());
+        EXPECT_EQ(shared.secondBuffers, c.shared ? 1 : own.firstPlanes.size());
+    }
 }
 
 }  // namespace
