@@ -66,10 +66,11 @@ std::unique_ptr<AudioAnalysis> AudioModule::open(const QString& videoPath)
     return analysis;
 }
 
-std::unique_ptr<ShotAnalysis> AudioModule::openShots(const QString& videoPath, const QString& cacheDir)
+std::unique_ptr<ShotAnalysis> AudioModule::openShots(const QString& videoPath, const QString& cacheDir,
+                                                     ShotReading reading)
 {
     load();
-    std::unique_ptr<ShotAnalysis> analysis(m_openShots(videoPath, cacheDir));
+    std::unique_ptr<ShotAnalysis> analysis(m_openShots(videoPath, cacheDir, reading));
     if (!analysis)
         throw Failure(QStringLiteral(u"无法启动镜头切换分析"));
     return analysis;

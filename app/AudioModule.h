@@ -23,7 +23,8 @@ public:
     std::unique_ptr<AudioAnalysis> open(const QString& videoPath);
     // Starts looking for this video's shot changes, or takes them from the cache in cacheDir; throws
     // Failure saying, in the user's words, why it cannot.
-    std::unique_ptr<ShotAnalysis> openShots(const QString& videoPath, const QString& cacheDir);
+    std::unique_ptr<ShotAnalysis> openShots(const QString& videoPath, const QString& cacheDir,
+                                            ShotReading reading);
 
 private:
     // Unloads the module and throws Failure unless it reports this program's interface version.

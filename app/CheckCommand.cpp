@@ -62,7 +62,8 @@ VideoTiming videoTiming(const QString& videoPath, AudioModule& module)
         return {};
     const QString cache =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Cuewright");
-    const std::unique_ptr<ShotAnalysis> analysis = module.openShots(videoPath, cache);
+    const std::unique_ptr<ShotAnalysis> analysis =
+        module.openShots(videoPath, cache, ShotReading::Foreground);
     // Nothing else to do meanwhile; a look a tenth of a second costs nothing beside the decoding.
     while (analysis->running())
         QThread::msleep(100);

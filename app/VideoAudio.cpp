@@ -94,7 +94,7 @@ void VideoAudio::startShots()
     const QString cache =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Cuewright");
     try {
-        m_shots = m_module->openShots(m_analysed, cache);
+        m_shots = m_module->openShots(m_analysed, cache, ShotReading::Background);
     } catch (const Failure& error) {
         tell(error.message());
     }

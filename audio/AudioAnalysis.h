@@ -45,7 +45,7 @@ public:
 // before it uses anything else of it: a module of another version (one left from an older install, or
 // built from another tree) is refused, not loaded. Raise it with any change to this file that a module
 // built before it would get wrong.
-inline constexpr int AudioInterfaceVersion = 2;
+inline constexpr int AudioInterfaceVersion = 3;
 using AudioInterfaceVersionFunction = int (*)();
 inline constexpr const char* AudioInterfaceVersionSymbol = "CuewrightAudioInterfaceVersion";
 

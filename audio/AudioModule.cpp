@@ -24,10 +24,10 @@ extern "C" Q_DECL_EXPORT AudioAnalysis* CuewrightOpenAudioAnalysis(const QString
 }
 
 extern "C" Q_DECL_EXPORT ShotAnalysis* CuewrightOpenShotAnalysis(const QString& videoPath,
-                                                                 const QString& cacheDir)
+                                                                 const QString& cacheDir, ShotReading reading)
 {
     try {
-        return new ShotReader(videoPath, cacheDir);
+        return new ShotReader(videoPath, cacheDir, reading);
     } catch (const std::system_error&) {
         return nullptr;
     } catch (const std::bad_alloc&) {

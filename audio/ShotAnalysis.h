@@ -33,9 +33,15 @@ public:
     virtual std::vector<long long> shotChanges(long long fromMs = 0, long long toMs = LLONG_MAX) const = 0;
 };
 
+// Whom the search gives way to. Beside the window it reads on the machine's spare time only, so the player
+// and the GUI thread never wait behind it; for a command that waits for nothing else, at the priority
+// the user started it with.
+enum class ShotReading { Background, Foreground };
+
 // The function the audio module exports for it: starts looking for the shot changes of the video at
 // this path in a thread of its own, or takes them from cacheDir where they were found before (keyed by
 // the path, size and modification time), and keeps them there once found; null if no thread can be
 // started.
-using OpenShotAnalysisFunction = ShotAnalysis* (*)(const QString& videoPath, const QString& cacheDir);
+using OpenShotAnalysisFunction = ShotAnalysis* (*)(const QString& videoPath, const QString& cacheDir,
+                                                   ShotReading reading);
 inline constexpr const char* OpenShotAnalysisSymbol = "CuewrightOpenShotAnalysis";

@@ -105,11 +105,12 @@ void WriteShotCache(const QString& path, const CachedShots& shots)
     file.commit();
 }
 
-ShotReader::ShotReader(const QString& videoPath, const QString& cacheDir)
+ShotReader::ShotReader(const QString& videoPath, const QString& cacheDir, ShotReading reading)
     : m_path(videoPath),
       m_cachePath(ShotCachePath(cacheDir, videoPath)),
-      m_thread([this](std::stop_token stop) {
-          BecomeIdleThread();  // the player and the GUI thread first, even where it waits for them
+      m_thread([this, reading](std::stop_token stop) {
+          if (reading == ShotReading::Background)
+              BecomeIdleThread();  // the player and the GUI thread first, even where it waits for them
           const ShotState outcome = read(stop);
           ReturnFreedMemory();  // the decoder's pictures
           {

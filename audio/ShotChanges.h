@@ -51,11 +51,11 @@ std::optional<CachedShots> ReadShotCache(const QString& path);
 // Throws nothing: a cache that cannot be written is only slower next time.
 void WriteShotCache(const QString& path, const CachedShots& shots);
 
-// The shot changes of a video's first video track, read by a thread of its own (idle-scheduled,
-// decoding on it alone) from the moment it is made, or taken from the cache.
+// The shot changes of a video's first video track, read by a thread of its own (idle-scheduled in the
+// background, decoding on it alone) from the moment it is made, or taken from the cache.
 class ShotReader final : public ShotAnalysis {
 public:
-    ShotReader(const QString& videoPath, const QString& cacheDir);
+    ShotReader(const QString& videoPath, const QString& cacheDir, ShotReading reading);
     ~ShotReader() override;
     ShotReader(const ShotReader&) = delete;
     ShotReader& operator=(const ShotReader&) = delete;

@@ -93,7 +93,8 @@ int alone(const QString& video)
     const double before = StatusMegabytes("VmRSS:"), anonymousBefore = StatusMegabytes("RssAnon:");
     double peak = before, anonymousPeak = anonymousBefore;
     const Clock::time_point start = Clock::now();
-    const std::unique_ptr<ShotAnalysis> shots = module.openShots(video, cache.path());
+    const std::unique_ptr<ShotAnalysis> shots =
+        module.openShots(video, cache.path(), ShotReading::Background);
     while (shots->running()) {
         QThread::msleep(100);
         peak = std::max(peak, StatusMegabytes("VmRSS:"));

@@ -4,11 +4,17 @@
 // whose luma is the luma FFmpeg's own pictures get.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <map>
 #include <set>
 
 #include "app/AudioModule.h"
@@ -26,7 +32,7 @@ namespace {
 
 std::unique_ptr<ShotAnalysis> analyse(AudioModule& module, const QString& video, const QString& cache)
 {
-    std::unique_ptr<ShotAnalysis> analysis = module.openShots(video, cache);
+    std::unique_ptr<ShotAnalysis> analysis = module.openShots(video, cache, ShotReading::Background);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !analysis->running(); }, 120000));
     return analysis;
 }
@@ -49,6 +55,61 @@ TEST(ShotChangesTest, EveryHardCutOnItsFrameNothingElse)
     EXPECT_DOUBLE_EQ(analysis->frameRate(), 25.0);
     EXPECT_EQ(framesOf(*analysis), ShotClipCuts);
     EXPECT_GE(analysis->doneMs(), 12900) << "read to the last frame";
+}
+
+// The scheduling policy and nice value of each thread of this process, by thread id.
+struct ThreadPriority {
+    int policy, nice;
+};
+std::map<QString, ThreadPriority> ThreadPriorities()
+{
+    std::map<QString, ThreadPriority> threads;
+    for (const QString& id :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;  // ended meanwhile
+        // The fields after the command's name, which may hold spaces, from the third (the state) on.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 38)
+            threads[id] = {fields[38].toInt(), fields[16].toInt()};
+    }
+    return threads;
+}
+
+// The window's search gives way to everything else; the check command's, which the user waits for, runs
+// at the user's own priority.
+TEST(ShotChangesTest, TheWindowsSearchRunsOnSpareTimeTheCheckCommandsAtTheUsersPriority)
+{
+    AudioModule module{{QStringLiteral(CUEWRIGHT_AUDIO_MODULE)}};
+    const int ownNice = ThreadPriorities().at(QString::number(gettid())).nice;
+    for (const ShotReading reading : {ShotReading::Background, ShotReading::Foreground}) {
+        SCOPED_TRACE(reading == ShotReading::Background ? "background" : "foreground");
+        QTemporaryDir cache;
+        const std::map<QString, ThreadPriority> before = ThreadPriorities();
+        const std::unique_ptr<ShotAnalysis> analysis =
+            module.openShots(TestVideoPath(TestVideo::ShotClip), cache.path(), reading);
+        std::set<std::pair<int, int>> seen;  // policy and nice of the threads it started
+        while (analysis->running()) {
+            for (const auto& [id, priority] : ThreadPriorities())
+                if (!before.contains(id))
+                    seen.insert({priority.policy, priority.nice});
+            QThread::usleep(500);  // a look every half millisecond, leaving the reader the core
+        }
+        EXPECT_EQ(analysis->state(), ShotState::Complete);
+        ASSERT_FALSE(seen.empty()) << "the reading thread was never seen";
+        if (reading == ShotReading::Background) {
+            // Born at the user's priority, it gives way from its first frame on.
+            EXPECT_TRUE(
+                std::ranges::any_of(seen, [](const auto& thread) { return thread.first == SCHED_IDLE; }));
+        } else {
+            for (const auto& [policy, nice] : seen) {
+                EXPECT_EQ(policy, SCHED_OTHER);
+                EXPECT_EQ(nice, ownNice);
+            }
+        }
+    }
 }
 
 TEST(ShotChangesTest, AReopenedVideoTakesItsShotChangesFromTheCacheUntilTheFileChanges)
