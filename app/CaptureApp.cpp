@@ -81,6 +81,7 @@ void CaptureApp::wireHandlers(const AppControls& controls)
     const auto tick = [this] { Timer1Timer(); };
     m_clock = new TickClock(m_player, tick, window);
     m_clock->addDueTime([this] { return m_cycle->tickNeededAt(); });
+    m_clock->addPending([this] { return m_cycle->resumePending(); });
     m_clock->addDueTime([this] { return m_preview->changesAt(); });
     m_clock->setDisplay(window, m_window.paintPosition);
     const auto reported = [window](auto handler) {

@@ -152,9 +152,12 @@ long double CaptureCycle::loopGoesBackTo() const
 
 long double CaptureCycle::tickNeededAt() const
 {
-    if (m_marks.SeekPending)
-        return -std::numeric_limits<long double>::infinity();  // repeated at every tick until it plays
     return loopArmed() ? loopTurnsAt() : std::numeric_limits<long double>::infinity();
+}
+
+bool CaptureCycle::resumePending() const
+{
+    return m_marks.SeekPending;
 }
 
 bool CaptureCycle::loopArmed() const

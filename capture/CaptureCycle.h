@@ -34,9 +34,10 @@ public:
 
     void Timer1Timer();
     // While the player plays, the position at which a tick can next do something of the cycle's
-    // own by time alone: at once while a resume is pending (minus infinity, playing or not), the
-    // loop's turn while a cue loops, never otherwise (infinity).
+    // own by time alone: the loop's turn while a cue loops, never otherwise (infinity).
     long double tickNeededAt() const;
+    // A resume waits for the tick: it is carried out at the next one, playing or not.
+    bool resumePending() const;
     // The status line: the player's status, then what the user must know (a cue not committed,
     // a broken time line in the cue list).
     void showStatus();

@@ -69,6 +69,11 @@ void TickClock::addDueTime(std::function<long double()> dueAt)
     m_dueAt.push_back(std::move(dueAt));
 }
 
+void TickClock::addPending(std::function<bool()> pending)
+{
+    m_pending.push_back(std::move(pending));
+}
+
 void TickClock::setDisplay(QObject* paintsWith, std::function<bool()> paint)
 {
     m_paintsWith = paintsWith;
@@ -91,12 +96,8 @@ void TickClock::start()
 
 void TickClock::schedule()
 {
-    long double due = std::numeric_limits<long double>::infinity();
-    if (!m_stopped) {
-        for (const auto& dueAt : m_dueAt)
-            due = std::min(due, dueAt());
-    }
-    const bool pending = due == -std::numeric_limits<long double>::infinity();
+    const bool pending =
+        !m_stopped && std::ranges::any_of(m_pending, [](const auto& pending) { return pending(); });
     if (m_stopped || (m_player.playState() != MediaPlayer::PlayStatePlaying && !pending)) {
         m_timer.stop();
         paintDisplay();
@@ -104,7 +105,10 @@ void TickClock::schedule()
         m_resting = true;
         return;
     }
-    const long double ahead = (due - m_player.currentPosition()) / m_player.speed() * 1000;
+    long double due = std::numeric_limits<long double>::infinity();
+    for (const auto& dueAt : m_dueAt)
+        due = std::min(due, dueAt());
+    const long double ahead = pending ? 0 : (due - m_player.currentPosition()) / m_player.speed() * 1000;
     // Never after the moment: a tick a little early finds nothing yet and the next comes 1 ms later.
     // Also 1 ms where the wait is not a number (a speed of 0 at the moment itself).
     m_timer.setInterval(ahead >= PlayingTickMs ? PlayingTickMs

@@ -25,9 +25,11 @@ public:
     // The tick's timer. Whoever stops it from outside holds it: a wake does not start it again.
     QTimer* timer() { return &m_timer; }
     // A source of ticks: the media position at which it next needs one while the video plays (at the
-    // player's speed); infinity: never; minus infinity: at once and at every tick until it says
-    // otherwise, whether the video plays or not.
+    // player's speed); infinity: never.
     void addDueTime(std::function<long double()> dueAt);
+    // A source that, while it says so, needs a tick at once and at every tick, whether the video plays
+    // or not.
+    void addPending(std::function<bool()> pending);
     // The position display: paint() paints what changed and says whether it painted the display. It is
     // called along with the paints of paintsWith (a window) at most every PositionPaintMs, by itself
     // once PositionPaintAloneMs have passed without one while the tick runs, and once as the tick rests.
@@ -56,6 +58,7 @@ private:
     std::function<void()> m_tick;
     QTimer m_timer;
     std::vector<std::function<long double()>> m_dueAt;
+    std::vector<std::function<bool()>> m_pending;
     QObject* m_paintsWith = nullptr;
     std::function<bool()> m_paint;
     QTimer m_paintAlone;

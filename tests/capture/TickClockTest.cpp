@@ -14,7 +14,6 @@ namespace {
 
 constexpr int Deadline = 5000;  // ms; a wait for what the clock does, which comes within milliseconds
 constexpr long double Never = std::numeric_limits<long double>::infinity();
-constexpr long double AtOnce = -std::numeric_limits<long double>::infinity();
 
 class TickClockTest : public ::testing::Test {
 protected:
@@ -22,6 +21,7 @@ protected:
     {
         for (long double& due : dueAt)
             clock.addDueTime([&due] { return due; });
+        clock.addPending([this] { return pending; });
         clock.setDisplay(&window, [this] {
             ++paints;
             return true;
@@ -42,6 +42,7 @@ protected:
     int ticks = 0;
     int paints = 0;
     long double dueAt[3] = {Never, Never, Never};  // three sources of ticks
+    bool pending = false;                          // and one of a step at every tick
     QObject window;
     TickClock clock{player, [this] { ++ticks; }};
 };
@@ -81,22 +82,23 @@ TEST_F(TickClockTest, WaitsForTheNearestMomentOfAnySource)
         bool playing;
         double speed;
         long double due[3];
+        bool pending;
         int wait;  // ms; 0: rests
     };
     const Case cases[] = {
-        {"nothing due", true, 1, {Never, Never, Never}, TickClock::PlayingTickMs},
-        {"due far on", true, 1, {10.5, Never, Never}, TickClock::PlayingTickMs},
-        {"the first source's moment is nearest", true, 1, {10.0075L, 10.5, Never}, 7},
-        {"the second's", true, 1, {10.5, 10.0125L, Never}, 12},
-        {"the last's", true, 1, {Never, 10.5, 10.0155L}, 15},
-        {"at twice the speed", true, 2, {10.0125L, Never, Never}, 6},
-        {"within a millisecond", true, 1, {Never, 10.0004L, Never}, 1},
-        {"already passed", true, 1, {9.5, Never, Never}, 1},
-        {"speed 0 at the moment itself", true, 0, {10, Never, Never}, 1},
-        {"a step pending while playing", true, 1, {10.5, AtOnce, Never}, 1},
-        {"a step pending while paused", false, 1, {Never, Never, AtOnce}, 1},
-        {"paused with a moment ahead", false, 1, {10.0125L, 10.5, Never}, 0},
-        {"paused with nothing due", false, 1, {Never, Never, Never}, 0},
+        {"nothing due", true, 1, {Never, Never, Never}, false, TickClock::PlayingTickMs},
+        {"due far on", true, 1, {10.5, Never, Never}, false, TickClock::PlayingTickMs},
+        {"the first source's moment is nearest", true, 1, {10.0075L, 10.5, Never}, false, 7},
+        {"the second's", true, 1, {10.5, 10.0125L, Never}, false, 12},
+        {"the last's", true, 1, {Never, 10.5, 10.0155L}, false, 15},
+        {"at twice the speed", true, 2, {10.0125L, Never, Never}, false, 6},
+        {"within a millisecond", true, 1, {Never, 10.0004L, Never}, false, 1},
+        {"already passed", true, 1, {9.5, Never, Never}, false, 1},
+        {"speed 0 at the moment itself", true, 0, {10, Never, Never}, false, 1},
+        {"a step pending while playing", true, 1, {10.5, Never, Never}, true, 1},
+        {"a step pending while paused", false, 1, {Never, Never, Never}, true, 1},
+        {"paused with a moment ahead", false, 1, {10.0125L, 10.5, Never}, false, 0},
+        {"paused with nothing due", false, 1, {Never, Never, Never}, false, 0},
     };
     player.position = 10;
     for (const Case& c : cases) {
@@ -104,6 +106,7 @@ TEST_F(TickClockTest, WaitsForTheNearestMomentOfAnySource)
         c.playing ? player.play() : player.pause();
         player.speedFactor = c.speed;
         std::copy(std::begin(c.due), std::end(c.due), std::begin(dueAt));
+        pending = c.pending;
         clock.timer()->setInterval(3);  // a wait no case sets
         clock.timer()->start();
         if (c.wait == 0) {
