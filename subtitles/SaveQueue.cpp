@@ -53,7 +53,10 @@ void SaveQueue::save(const QString& path, const QStringList& lines, quint64 revi
         }
         if (!told) {
             // Last in line: at a change the formatted file, asked for first, is also written first.
-            m_waiting.push_back({path, lines, revision, onFailure});
+            // The worker gets a list of its own, sharing only the lines: the document edits its list in
+            // place, once it is the only owner, and a reference dropped on the worker's thread would
+            // leave that edit unordered after the worker's reads of it.
+            m_waiting.push_back({path, QStringList(lines.cbegin(), lines.cend()), revision, onFailure});
         }
         drained = drainedLocked();
     }
